@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/events.h"
+#include "engine/geometry.h"
+#include "engine/graphics.h"
+#include "engine/log.h"
+
+namespace engine {
+
+class Container;
+class Stage;
+class Runtime;
+struct Placement;
+
+// The common ground of everything on the display tree: a name, a class name, a transform,
+// visibility, opacity, and listeners. Objects are held by shared_ptr; the tree owns its children
+// and a running handler keeps its object alive until it returns.
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+ public:
+  explicit DisplayObject(std::string className);
+  ~DisplayObject() override;
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  uint64_t id() const { return id_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& className() const { return className_; }
+
+  double x() const { return x_; }
+  double y() const { return y_; }
+  double scaleX() const { return scaleX_; }
+  double scaleY() const { return scaleY_; }
+  double rotation() const { return rotation_; }  // degrees, clockwise
+  double alpha() const { return alpha_; }
+  bool visible() const { return visible_; }
+  void setX(double v) { x_ = v; }
+  void setY(double v) { y_ = v; }
+  void setPosition(double x, double y) { x_ = x; y_ = y; }
+  void setScaleX(double v) { scaleX_ = v; }
+  void setScaleY(double v) { scaleY_ = v; }
+  void setScale(double v) { scaleX_ = scaleY_ = v; }
+  void setRotation(double v) { rotation_ = v; }
+  void setAlpha(double v) { alpha_ = v; }
+  void setVisible(bool v) { visible_ = v; }
+
+  // Size in the parent's space; setting it scales the object.
+  double width() const;
+  double height() const;
+  void setWidth(double w);
+  void setHeight(double h);
+
+  // An object transparent to the pointer is skipped with its subtree: what lies beneath is hit.
+  bool pointerTransparent() const { return pointerTransparent_; }
+  void setPointerTransparent(bool v) { pointerTransparent_ = v; }
+
+  // Only the parts of this object under the mask's drawn pixels show and take the pointer.
+  DisplayObject* mask() const { return mask_.get(); }
+  void setMask(std::shared_ptr<DisplayObject> mask) { mask_ = std::move(mask); }
+
+  Container* parent() const { return parent_; }
+  Stage* stage() const;
+  bool onStage() const { return stage() != nullptr; }
+  // The runtime of the stage this object stands on; a StepFailure when it stands on none.
+  Runtime& runtime() const;
+  // The top-level clip under the stage.
+  DisplayObject* root() const;
+
+  Matrix localMatrix() const;
+  Matrix stageMatrix() const;
+  Point localToGlobal(Point local) const;
+  Point globalToLocal(Point global) const;
+
+  // What this object draws itself, in its own space, children excluded.
+  virtual Rect contentBounds() const { return {}; }
+  // Whether its own drawn pixels cover the point (its own space).
+  virtual bool hitContent(Point) const { return false; }
+  // Bounds of the object and its visible subtree, in its own space.
+  virtual Rect localBounds() const { return contentBounds(); }
+  // Bounds in the space of another object (nullptr: the stage).
+  Rect boundsIn(const DisplayObject* space) const;
+  // Shape-accurate test of a stage point against this object's visible subtree.
+  virtual bool hitTestPoint(Point stagePoint) const;
+
+  // Objects that can be pointer targets (clips and buttons); plain drawings belong to their clip.
+  virtual bool interactive() const { return false; }
+  // The app's own public fields, for the driver's `get` (cards give `hiddenValue`).
+  virtual void describeFields(nlohmann::json&) const {}
+
+  // Set by the timeline that placed this object.
+  const Placement* placement() const { return placement_; }
+
+  // Runs the listeners for the event on this object and its ancestors, as it bubbles.
+  void dispatchEvent(Event& event);
+
+ protected:
+  bool maskCovers(Point stagePoint) const;
+
+ private:
+  friend class Container;
+  friend class MovieClip;
+
+  uint64_t id_;
+  std::string className_;
+  std::string name_;
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+  bool visible_ = true;
+  bool pointerTransparent_ = false;
+  std::shared_ptr<DisplayObject> mask_;
+  Container* parent_ = nullptr;
+  const Placement* placement_ = nullptr;
+};
+
+// A plain vector drawing.
+class Shape : public DisplayObject {
+ public:
+  Shape() : DisplayObject("Shape") {}
+  Graphics& graphics() { return graphics_; }
+  const Graphics& graphics() const { return graphics_; }
+  Rect contentBounds() const override { return graphics_.bounds(); }
+  bool hitContent(Point p) const override { return graphics_.hitTest(p); }
+
+ private:
+  Graphics graphics_;
+};
+
+// An object with children, stacked back to front; it can draw under them and take the pointer.
+class Container : public DisplayObject {
+ public:
+  explicit Container(std::string className = "Sprite") : DisplayObject(std::move(className)) {}
+  ~Container() override;
+
+  Graphics& graphics() { return graphics_; }
+  const Graphics& graphics() const { return graphics_; }
+
+  // Added on top of everything, above the children a timeline placed.
+  DisplayObject& addChild(std::shared_ptr<DisplayObject> child);
+  DisplayObject& addChildAt(std::shared_ptr<DisplayObject> child, size_t index);
+  void removeChild(DisplayObject& child);
+  size_t numChildren() const { return children_.size(); }
+  DisplayObject& childAt(size_t index) const { return *children_.at(index); }
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+  std::shared_ptr<DisplayObject> childPtr(const DisplayObject& child) const;
+  size_t childIndex(const DisplayObject& child) const;
+  void setChildIndex(DisplayObject& child, size_t index);
+
+  // The named child, or nullptr.
+  DisplayObject* findChild(std::string_view name) const;
+  // The named child; a StepFailure when the current frame does not place it.
+  DisplayObject& child(std::string_view name) const;
+  template <class T>
+  T& child(std::string_view name) const {
+    DisplayObject& found = child(name);
+    if (auto* typed = dynamic_cast<T*>(&found)) return *typed;
+    throw StepFailure("child '" + std::string(name) + "' is a " + found.className());
+  }
+
+  // A button-like clip shows the hand pointer.
+  bool buttonMode() const { return buttonMode_; }
+  void setButtonMode(bool v) { buttonMode_ = v; }
+
+  Rect contentBounds() const override { return graphics_.bounds(); }
+  bool hitContent(Point p) const override { return graphics_.hitTest(p); }
+  Rect localBounds() const override;
+  bool hitTestPoint(Point stagePoint) const override;
+  bool interactive() const override { return true; }
+
+ protected:
+  // Places a timeline child among the others by depth, below every child added by code.
+  void insertPlaced(std::shared_ptr<DisplayObject> child, int depth);
+
+ private:
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+  Graphics graphics_;
+  bool buttonMode_ = false;
+};
+
+// A button: a clip whose whole purpose is to be pressed. It shows the hand pointer, and while
+// a finger holds it down it is drawn slightly smaller, so that a child sees the press land.
+class Button : public Container {
+ public:
+  explicit Button(std::string className = "SimpleButton") : Container(std::move(className)) {
+    setButtonMode(true);
+  }
+  bool pressed() const { return pressed_; }
+  void setPressed(bool v) { pressed_ = v; }
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+// Axis-aligned box; an empty box has no area and unions as the identity.
+struct Rect {
+  double left = std::numeric_limits<double>::infinity();
+  double top = std::numeric_limits<double>::infinity();
+  double right = -std::numeric_limits<double>::infinity();
+  double bottom = -std::numeric_limits<double>::infinity();
+
+  static Rect of(double x, double y, double w, double h) { return {x, y, x + w, y + h}; }
+  bool empty() const { return !(right > left && bottom > top); }
+  double width() const { return empty() ? 0 : right - left; }
+  double height() const { return empty() ? 0 : bottom - top; }
+  bool contains(Point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+  void add(Point p) {
+    left = std::min(left, p.x);
+    top = std::min(top, p.y);
+    right = std::max(right, p.x);
+    bottom = std::max(bottom, p.y);
+  }
+  void add(const Rect& r) {
+    if (r.empty()) return;
+    add(Point{r.left, r.top});
+    add(Point{r.right, r.bottom});
+  }
+  Rect inflated(double by) const {
+    if (empty()) return *this;
+    return {left - by, top - by, right + by, bottom + by};
+  }
+};
+
+// 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Matrix {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Matrix then(const Matrix& outer) const {  // this first, then outer
+    return {outer.a * a + outer.c * b,   outer.b * a + outer.d * b,
+            outer.a * c + outer.c * d,   outer.b * c + outer.d * d,
+            outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty};
+  }
+  Matrix inverted() const {
+    double det = a * d - b * c;
+    if (std::abs(det) < 1e-12) return {0, 0, 0, 0, 0, 0};
+    return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
+  }
+  Rect apply(const Rect& r) const {
+    Rect out;
+    if (r.empty()) return out;
+    out.add(apply(Point{r.left, r.top}));
+    out.add(apply(Point{r.right, r.top}));
+    out.add(apply(Point{r.left, r.bottom}));
+    out.add(apply(Point{r.right, r.bottom}));
+    return out;
+  }
+};
+
+}  // namespace engine

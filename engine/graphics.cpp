@@ -1,0 +1,233 @@
+#include "engine/graphics.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kCurveSteps = 16;
+// A circle quarter as a cubic: control distance for unit radius.
+constexpr double kKappa = 0.5522847498;
+
+double distanceToSegment(Point p, Point a, Point b) {
+  double dx = b.x - a.x, dy = b.y - a.y;
+  double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  double qx = a.x + t * dx - p.x, qy = a.y + t * dy - p.y;
+  return std::sqrt(qx * qx + qy * qy);
+}
+
+// Even-odd containment over all subpaths, each closed implicitly.
+bool insideFill(Point p, const std::vector<std::vector<Point>>& polylines) {
+  bool inside = false;
+  for (const auto& poly : polylines) {
+    size_t n = poly.size();
+    if (n < 3) continue;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      const Point& a = poly[i];
+      const Point& b = poly[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+        inside = !inside;
+      }
+    }
+  }
+  return inside;
+}
+
+}  // namespace
+
+std::vector<std::vector<Point>> flatten(const std::vector<PathCommand>& commands) {
+  std::vector<std::vector<Point>> out;
+  Point pen;
+  Point start;
+  auto open = [&]() -> std::vector<Point>& {
+    if (out.empty()) out.push_back({pen});
+    return out.back();
+  };
+  for (const auto& c : commands) {
+    switch (c.kind) {
+      case PathCommand::Kind::Move:
+        out.push_back({c.p1});
+        pen = start = c.p1;
+        break;
+      case PathCommand::Kind::Line:
+        open().push_back(c.p1);
+        pen = c.p1;
+        break;
+      case PathCommand::Kind::Quad: {
+        auto& poly = open();
+        for (int i = 1; i <= kCurveSteps; ++i) {
+          double t = double(i) / kCurveSteps, u = 1 - t;
+          poly.push_back({u * u * pen.x + 2 * u * t * c.p1.x + t * t * c.p2.x,
+                          u * u * pen.y + 2 * u * t * c.p1.y + t * t * c.p2.y});
+        }
+        pen = c.p2;
+        break;
+      }
+      case PathCommand::Kind::Cubic: {
+        auto& poly = open();
+        for (int i = 1; i <= kCurveSteps; ++i) {
+          double t = double(i) / kCurveSteps, u = 1 - t;
+          double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+          poly.push_back({b0 * pen.x + b1 * c.p1.x + b2 * c.p2.x + b3 * c.p3.x,
+                          b0 * pen.y + b1 * c.p1.y + b2 * c.p2.y + b3 * c.p3.y});
+        }
+        pen = c.p3;
+        break;
+      }
+      case PathCommand::Kind::Close:
+        open().push_back(start);
+        pen = start;
+        break;
+    }
+  }
+  return out;
+}
+
+void Graphics::clear() {
+  paths_.clear();
+  fill_.reset();
+  stroke_.reset();
+  pen_ = {};
+  hasPen_ = false;
+  ++version_;
+}
+
+// A new run of commands goes on from where the pen stands.
+void Graphics::startPath() {
+  paths_.push_back({fill_, stroke_, {}});
+  if (hasPen_) paths_.back().commands.push_back({PathCommand::Kind::Move, pen_, {}, {}});
+  ++version_;
+}
+
+VectorPath& Graphics::current() {
+  if (paths_.empty()) startPath();
+  ++version_;
+  return paths_.back();
+}
+
+void Graphics::beginFill(uint32_t rgb, double alpha) {
+  fill_ = Color{rgb, alpha};
+  startPath();
+}
+
+void Graphics::endFill() {
+  if (fill_ && !paths_.empty() && !paths_.back().commands.empty()) {
+    paths_.back().commands.push_back({PathCommand::Kind::Close, {}, {}, {}});
+  }
+  fill_.reset();
+  startPath();
+}
+
+void Graphics::lineStyle(double thickness, uint32_t rgb, double alpha, bool round) {
+  stroke_ = StrokeStyle{thickness, Color{rgb, alpha}, round};
+  startPath();
+}
+
+void Graphics::noStroke() {
+  stroke_.reset();
+  startPath();
+}
+
+void Graphics::moveTo(double x, double y) {
+  pen_ = {x, y};
+  hasPen_ = true;
+  current().commands.push_back({PathCommand::Kind::Move, pen_, {}, {}});
+}
+
+void Graphics::lineTo(double x, double y) {
+  pen_ = {x, y};
+  hasPen_ = true;
+  current().commands.push_back({PathCommand::Kind::Line, pen_, {}, {}});
+}
+
+void Graphics::curveTo(double cx, double cy, double x, double y) {
+  pen_ = {x, y};
+  current().commands.push_back({PathCommand::Kind::Quad, {cx, cy}, pen_, {}});
+}
+
+void Graphics::cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+  pen_ = {x, y};
+  current().commands.push_back({PathCommand::Kind::Cubic, {c1x, c1y}, {c2x, c2y}, pen_});
+}
+
+void Graphics::closePath() { current().commands.push_back({PathCommand::Kind::Close, {}, {}, {}}); }
+
+void Graphics::drawRect(double x, double y, double w, double h) {
+  moveTo(x, y);
+  lineTo(x + w, y);
+  lineTo(x + w, y + h);
+  lineTo(x, y + h);
+  closePath();
+}
+
+void Graphics::drawRoundRect(double x, double y, double w, double h, double radius) {
+  double r = std::min({radius, w / 2, h / 2});
+  double k = r * (1 - kKappa);
+  moveTo(x + r, y);
+  lineTo(x + w - r, y);
+  cubicTo(x + w - k, y, x + w, y + k, x + w, y + r);
+  lineTo(x + w, y + h - r);
+  cubicTo(x + w, y + h - k, x + w - k, y + h, x + w - r, y + h);
+  lineTo(x + r, y + h);
+  cubicTo(x + k, y + h, x, y + h - k, x, y + h - r);
+  lineTo(x, y + r);
+  cubicTo(x, y + k, x + k, y, x + r, y);
+  closePath();
+}
+
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+  double rx = w / 2, ry = h / 2, cx = x + rx, cy = y + ry;
+  double kx = rx * kKappa, ky = ry * kKappa;
+  moveTo(cx + rx, cy);
+  cubicTo(cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+  cubicTo(cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+  cubicTo(cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+  cubicTo(cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+  closePath();
+}
+
+void Graphics::drawCircle(double cx, double cy, double r) { drawEllipse(cx - r, cy - r, 2 * r, 2 * r); }
+
+void Graphics::drawPolygon(const std::vector<Point>& points) {
+  if (points.empty()) return;
+  moveTo(points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) lineTo(points[i].x, points[i].y);
+  closePath();
+}
+
+Rect Graphics::bounds() const {
+  Rect out;
+  for (const auto& path : paths_) {
+    if (!path.fill && !path.stroke) continue;
+    Rect r;
+    for (const auto& poly : flatten(path.commands)) {
+      for (const auto& p : poly) r.add(p);
+    }
+    if (path.stroke) r = r.inflated(path.stroke->thickness / 2);
+    out.add(r);
+  }
+  return out;
+}
+
+bool Graphics::hitTest(Point local) const {
+  for (const auto& path : paths_) {
+    if (!path.fill && !path.stroke) continue;
+    auto polylines = flatten(path.commands);
+    if (path.fill && insideFill(local, polylines)) return true;
+    if (path.stroke) {
+      double reach = std::max(path.stroke->thickness, 1.0) / 2;
+      for (const auto& poly : polylines) {
+        if (poly.size() == 1 && distanceToSegment(local, poly[0], poly[0]) <= reach) return true;
+        for (size_t i = 1; i < poly.size(); ++i) {
+          if (distanceToSegment(local, poly[i - 1], poly[i]) <= reach) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+// 24-bit RGB plus an opacity in [0, 1].
+struct Color {
+  uint32_t rgb = 0x000000;
+  double alpha = 1.0;
+};
+
+struct StrokeStyle {
+  double thickness = 1.0;
+  Color color;
+  bool round = true;  // round caps and joins; otherwise square caps, mitre joins
+};
+
+// One drawing command of a path. Curves keep their control points so that the renderer draws
+// them exactly; hit testing flattens them.
+struct PathCommand {
+  enum class Kind { Move, Line, Quad, Cubic, Close };
+  Kind kind;
+  Point p1, p2, p3;  // Move/Line: p1; Quad: p1 control, p2 end; Cubic: p1, p2 controls, p3 end
+};
+
+// A run of commands that share one fill and one stroke.
+struct VectorPath {
+  std::optional<Color> fill;
+  std::optional<StrokeStyle> stroke;
+  std::vector<PathCommand> commands;
+};
+
+// Vector drawing into a shape: the pen API of a display object's graphics. Fills use the
+// even-odd rule, so a shape drawn inside another one cuts a hole.
+class Graphics {
+ public:
+  void clear();
+  void beginFill(uint32_t rgb, double alpha = 1.0);
+  void endFill();
+  void lineStyle(double thickness, uint32_t rgb, double alpha = 1.0, bool round = true);
+  void noStroke();
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+  void curveTo(double cx, double cy, double x, double y);  // quadratic
+  void cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+  void closePath();
+  void drawRect(double x, double y, double w, double h);
+  void drawRoundRect(double x, double y, double w, double h, double radius);
+  void drawCircle(double cx, double cy, double r);
+  void drawEllipse(double x, double y, double w, double h);
+  void drawPolygon(const std::vector<Point>& points);
+
+  const std::vector<VectorPath>& paths() const { return paths_; }
+  bool empty() const { return paths_.empty(); }
+  // Bounds of everything drawn, strokes included (half their thickness beyond the path).
+  Rect bounds() const;
+  // Shape-accurate: inside a fill, or within half a stroke's thickness of a stroked line.
+  bool hitTest(Point local) const;
+  // Bumped by every change, so that renderers can cache what they made of this shape.
+  uint64_t version() const { return version_; }
+
+ private:
+  VectorPath& current();
+  void startPath();
+
+  std::vector<VectorPath> paths_;
+  std::optional<Color> fill_;
+  std::optional<StrokeStyle> stroke_;
+  Point pen_;
+  bool hasPen_ = false;
+  uint64_t version_ = 0;
+};
+
+// Flattens a path's commands into polylines, one per subpath; used by hit tests and bounds.
+std::vector<std::vector<Point>> flatten(const std::vector<PathCommand>& commands);
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/movie_clip.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/runtime.h"
+
+namespace engine {
+
+TimelineBuilder::TimelineBuilder(int totalFrames) { timeline_.totalFrames = std::max(1, totalFrames); }
+
+TimelineBuilder& TimelineBuilder::scene(std::string name, int length) {
+  int offset = timeline_.scenes.empty() ? 0 : timeline_.scenes.back().offset + timeline_.scenes.back().length;
+  timeline_.scenes.push_back({std::move(name), offset, length});
+  timeline_.totalFrames = offset + length;
+  return *this;
+}
+
+TimelineBuilder& TimelineBuilder::label(int frame, std::string label) {
+  timeline_.labels[frame] = std::move(label);
+  return *this;
+}
+
+TimelineBuilder& TimelineBuilder::place(Placement placement) {
+  auto at = std::upper_bound(timeline_.placements.begin(), timeline_.placements.end(), placement.depth,
+                             [](int depth, const Placement& p) { return depth < p.depth; });
+  timeline_.placements.insert(at, std::move(placement));
+  return *this;
+}
+
+TimelineBuilder& TimelineBuilder::place(int depth, std::string name, int first, int last, Factory make,
+                                        Transform t) {
+  return place(Placement{depth, std::move(name), first, last, std::move(make), t, {}});
+}
+
+TimelineBuilder& TimelineBuilder::sound(int frame, std::string name, bool loop) {
+  timeline_.sounds.push_back({frame, std::move(name), loop});
+  return *this;
+}
+
+int TimelineBuilder::at(std::string_view scene, int frame) const {
+  for (const auto& s : timeline_.scenes) {
+    if (s.name == scene) return s.offset + frame;
+  }
+  throw std::invalid_argument("no scene " + std::string(scene));
+}
+
+std::shared_ptr<const Timeline> TimelineBuilder::build() {
+  if (timeline_.scenes.empty()) timeline_.scenes.push_back({"Scene 1", 0, timeline_.totalFrames});
+  return std::make_shared<const Timeline>(timeline_);
+}
+
+MovieClip::MovieClip(std::string className, std::shared_ptr<const Timeline> timeline)
+    : Container(std::move(className)), timeline_(std::move(timeline)) {}
+
+const Scene& MovieClip::sceneOf(int absolute) const {
+  for (const auto& s : timeline_->scenes) {
+    if (absolute > s.offset && absolute <= s.offset + s.length) return s;
+  }
+  return timeline_->scenes.front();
+}
+
+const Scene& MovieClip::currentScene() const { return sceneOf(std::max(frame_, 1)); }
+int MovieClip::currentFrame() const { return frame_ - currentScene().offset; }
+int MovieClip::totalFrames() const { return currentScene().length; }
+
+std::string MovieClip::currentFrameLabel() const {
+  auto it = timeline_->labels.find(frame_);
+  return it == timeline_->labels.end() ? std::string() : it->second;
+}
+
+int MovieClip::resolve(int frame, std::string_view scene) const {
+  const Scene* target = &currentScene();
+  if (!scene.empty()) {
+    auto it = std::find_if(timeline_->scenes.begin(), timeline_->scenes.end(),
+                           [&](const Scene& s) { return s.name == scene; });
+    if (it == timeline_->scenes.end()) throw StepFailure("no scene '" + std::string(scene) + "' in " + className());
+    target = &*it;
+  }
+  return target->offset + std::clamp(frame, 1, target->length);
+}
+
+void MovieClip::go(int absolute, bool play) {
+  playing_ = play;
+  if (absolute != frame_) enterFrame(absolute);
+}
+
+void MovieClip::gotoAndStop(int frame) { go(resolve(frame, {}), false); }
+void MovieClip::gotoAndPlay(int frame) { go(resolve(frame, {}), true); }
+void MovieClip::gotoAndStop(int frame, std::string_view scene) { go(resolve(frame, scene), false); }
+void MovieClip::gotoAndPlay(int frame, std::string_view scene) { go(resolve(frame, scene), true); }
+
+void MovieClip::gotoAndStop(std::string_view label) {
+  const Scene& s = currentScene();
+  for (const auto& [frame, name] : timeline_->labels) {
+    if (name == label && frame > s.offset && frame <= s.offset + s.length) return go(frame, false);
+  }
+}
+
+void MovieClip::gotoAndPlay(std::string_view label) {
+  const Scene& s = currentScene();
+  for (const auto& [frame, name] : timeline_->labels) {
+    if (name == label && frame > s.offset && frame <= s.offset + s.length) return go(frame, true);
+  }
+}
+
+void MovieClip::nextFrame() { go(std::min(frame_ + 1, timeline_->totalFrames), false); }
+void MovieClip::prevFrame() { go(std::max(frame_ - 1, 1), false); }
+
+void MovieClip::addFrameScript(int frame, std::function<void()> action) { scripts_[frame] = std::move(action); }
+
+void MovieClip::addFrameScript(std::string_view scene, int frame, std::function<void()> action) {
+  for (const auto& s : timeline_->scenes) {
+    if (s.name == scene) {
+      scripts_[s.offset + frame] = std::move(action);
+      return;
+    }
+  }
+  throw std::invalid_argument("no scene " + std::string(scene));
+}
+
+void MovieClip::enterFirstFrame() {
+  if (Stage* s = stage()) createdTick_ = s->stageRuntime().tickCount();
+  advancedTick_ = createdTick_;
+  enterFrame(1);
+}
+
+void MovieClip::advance() {
+  int next = frame_ >= timeline_->totalFrames ? 1 : frame_ + 1;
+  if (next != frame_) enterFrame(next);
+}
+
+std::string MovieClip::frameWhere(int absolute) const {
+  if (timeline_->scenes.size() > 1) {
+    const Scene& s = sceneOf(absolute);
+    return className() + " \"" + s.name + "\" frame " + std::to_string(absolute - s.offset);
+  }
+  return className() + " frame " + std::to_string(absolute);
+}
+
+void MovieClip::enterFrame(int absolute) {
+  frame_ = absolute;
+  uint64_t generation = ++generation_;
+  auto self = shared_from_this();
+  const auto& placements = timeline_->placements;
+
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const Placement& p = placements[i];
+    if (absolute >= p.first && absolute <= p.last) continue;
+    auto it = placed_.find(i);
+    if (it == placed_.end()) continue;
+    if (auto child = it->second.lock(); child && child->parent() == this) removeChild(*child);
+    placed_.erase(it);
+  }
+
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const Placement& p = placements[i];
+    if (absolute < p.first || absolute > p.last) continue;
+    Transform t = p.motion ? p.motion(absolute - p.first) : p.transform;
+    auto it = placed_.find(i);
+    if (it != placed_.end()) {
+      if (auto child = it->second.lock(); child && p.motion) {
+        child->setPosition(t.x, t.y);
+        child->setScaleX(t.scaleX);
+        child->setScaleY(t.scaleY);
+        child->setRotation(t.rotation);
+        child->setAlpha(t.alpha);
+      }
+      continue;
+    }
+    std::shared_ptr<DisplayObject> child = p.make();
+    child->setName(p.name);
+    child->placement_ = &p;
+    child->setPosition(t.x, t.y);
+    child->setScaleX(t.scaleX);
+    child->setScaleY(t.scaleY);
+    child->setRotation(t.rotation);
+    child->setAlpha(t.alpha);
+    placed_[i] = child;
+    insertPlaced(child, p.depth);
+    if (auto* clip = dynamic_cast<MovieClip*>(child.get())) clip->enterFirstFrame();
+    // A child's first frame may have moved this clip on; the newer frame has done the rest.
+    if (generation != generation_) return;
+  }
+
+  Stage* s = stage();
+  if (!s) return;
+  Runtime& runtime = s->stageRuntime();
+  for (const auto& sound : timeline_->sounds) {
+    if (sound.frame == absolute) runtime.playSound(sound.name, sound.loop);
+  }
+  if (auto it = scripts_.find(absolute); it != scripts_.end()) {
+    auto action = it->second;
+    runtime.guard(frameWhere(absolute), action);
+  }
+}
+
+}  // namespace engine

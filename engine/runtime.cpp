@@ -1,0 +1,107 @@
+#include "engine/runtime.h"
+
+#include "engine/movie_clip.h"
+
+namespace engine {
+
+Runtime::Runtime(EventLog& log, Platform& platform, uint64_t seed)
+    : log_(log), platform_(platform), mixer_(log, library_, nullptr), random_(seed),
+      stage_(std::make_shared<Stage>(*this)) {}
+
+Runtime::~Runtime() = default;
+
+void Runtime::post(std::function<void()> work) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(work));
+}
+
+void Runtime::trace(std::string_view text) { log_.write("trace " + std::string(text)); }
+
+void Runtime::fail(std::string_view where, std::string_view why) {
+  log_.write("fail " + std::string(where) + ": " + std::string(why));
+}
+
+void Runtime::playSound(const std::string& name, bool loop) { mixer_.play(name, loop, nowMs()); }
+void Runtime::stopAllSounds() { mixer_.stopAll(); }
+
+void Runtime::openUrl(const std::string& url) {
+  log_.write("open " + url);
+  platform_.openUrl(url);
+}
+
+void Runtime::quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  log_.write("quit");
+  platform_.quit();
+}
+
+void Runtime::guard(std::string_view where, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    fail(where, e.what());
+  }
+}
+
+void Runtime::tick() {
+  ++ticks_;
+  deliverNotices();
+  timers_.fireDue(nowMs(), *this);
+  dispatchEnterFrame();
+  advanceClips();
+}
+
+void Runtime::deliverNotices() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(postedMutex_);
+    work.swap(posted_);
+  }
+  for (auto& w : work) guard("notice", w);
+  mixer_.update(nowMs());
+}
+
+namespace {
+
+template <class Visit>
+void preorder(const std::shared_ptr<DisplayObject>& o, Visit& visit) {
+  visit(o);
+  if (auto* c = dynamic_cast<Container*>(o.get())) {
+    for (const auto& child : c->children()) preorder(child, visit);
+  }
+}
+
+}  // namespace
+
+void Runtime::dispatchEnterFrame() {
+  std::vector<std::weak_ptr<DisplayObject>> listening;
+  auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
+    if (o->hasEventListener(EventType::EnterFrame)) listening.push_back(o);
+  };
+  preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
+  for (auto& weak : listening) {
+    auto o = weak.lock();
+    if (!o || !o->onStage()) continue;
+    Event e(EventType::EnterFrame);
+    e.target = e.currentTarget = o.get();
+    o->notifyListeners(e, *this);
+  }
+}
+
+void Runtime::advanceClips() {
+  std::vector<std::weak_ptr<MovieClip>> clips;
+  auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
+    if (auto clip = std::dynamic_pointer_cast<MovieClip>(o)) clips.push_back(clip);
+  };
+  preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
+  for (auto& weak : clips) {
+    auto clip = weak.lock();
+    if (!clip || !clip->onStage() || !clip->playing()) continue;
+    if (clip->createdTick() == ticks_ || clip->advancedTick() == ticks_) continue;
+    clip->markAdvanced(ticks_);
+    clip->advance();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/sound.h"
+#include "engine/stage.h"
+
+namespace engine {
+
+// What the app asks of the machine it runs on.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual void openUrl(const std::string& url) = 0;
+  virtual void quit() = 0;
+};
+
+// Everything the display tree runs on: the stage, the clock, timers, sounds, the random source
+// and the diagnostic lines. One thread runs it all; other threads hand work over with post().
+//
+// One tick, in this order:
+//   1. deliver queued notices (posted work, sounds that have ended)
+//   2. fire the timers that are due
+//   3. dispatch the per-frame tick (enterFrame) to the listening objects, in tree order
+//   4. advance every playing clip one frame: parents before children, each at most once, and
+//      not a clip created during this tick
+//   5. the host renders
+class Runtime {
+ public:
+  Runtime(EventLog& log, Platform& platform, uint64_t seed = 1);
+  ~Runtime();
+
+  Stage& stage() { return *stage_; }
+  EventLog& log() { return log_; }
+  Platform& platform() { return platform_; }
+  SoundLibrary& soundLibrary() { return library_; }
+  Mixer& mixer() { return mixer_; }
+  Timers& timers() { return timers_; }
+  Random& random() { return random_; }
+
+  void tick();
+  uint64_t tickCount() const { return ticks_; }
+  double nowMs() const { return double(ticks_) * 1000.0 / kFramesPerSecond; }
+
+  // Thread-safe: runs the work on the main thread at the start of the next tick.
+  void post(std::function<void()> work);
+
+  void trace(std::string_view text);
+  void fail(std::string_view where, std::string_view why);
+  void playSound(const std::string& name, bool loop = false);
+  void stopAllSounds();
+  void openUrl(const std::string& url);
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // Runs one frame action or handler: a failing step ends it and is reported once.
+  void guard(std::string_view where, const std::function<void()>& step);
+
+ private:
+  void deliverNotices();
+  void dispatchEnterFrame();
+  void advanceClips();
+
+  EventLog& log_;
+  Platform& platform_;
+  SoundLibrary library_;
+  Mixer mixer_;
+  Timers timers_;
+  Random random_;
+  std::shared_ptr<Stage> stage_;
+  uint64_t ticks_ = 0;
+  bool quitRequested_ = false;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace engine

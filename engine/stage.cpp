@@ -1,0 +1,162 @@
+#include "engine/stage.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/runtime.h"
+
+namespace engine {
+
+namespace {
+
+DisplayObject* findIn(const Container& c, uint64_t id) {
+  for (const auto& child : c.children()) {
+    if (child->id() == id) return child.get();
+    if (auto* sub = dynamic_cast<const Container*>(child.get())) {
+      if (DisplayObject* found = findIn(*sub, id)) return found;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<DisplayObject*> chainOf(DisplayObject* o) {
+  std::vector<DisplayObject*> chain;
+  for (; o; o = o->parent()) chain.push_back(o);
+  return chain;
+}
+
+}  // namespace
+
+Stage::Stage(Runtime& runtime) : Container("Stage"), runtime_(runtime) {}
+
+DisplayObject* Stage::find(uint64_t id) const {
+  if (id == 0) return nullptr;
+  if (id == this->id()) return const_cast<Stage*>(this);
+  return findIn(*this, id);
+}
+
+DisplayObject* Stage::targetIn(const Container& container, Point p) const {
+  const auto& kids = container.children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    DisplayObject& child = **it;
+    if (!child.visible() || child.pointerTransparent()) continue;
+    if (child.mask() && !child.mask()->hitTestPoint(p)) continue;
+    if (auto* sub = dynamic_cast<const Container*>(&child)) {
+      if (DisplayObject* found = targetIn(*sub, p)) return found;
+      if (sub->hitContent(child.globalToLocal(p))) return &child;
+      continue;
+    }
+    // A plain drawing belongs to the clip that holds it.
+    if (child.hitContent(child.globalToLocal(p))) return const_cast<Container*>(&container);
+  }
+  return nullptr;
+}
+
+DisplayObject* Stage::targetAt(Point p) const {
+  DisplayObject* t = targetIn(*this, p);
+  return t == this ? nullptr : t;
+}
+
+void Stage::fire(DisplayObject* target, EventType type, Point p) {
+  Event e(type, p);
+  (target ? target : this)->dispatchEvent(e);
+}
+
+void Stage::updateHover(Point p) {
+  pointer_ = p;
+  DisplayObject* now = targetAt(p);
+  DisplayObject* before = find(hoverId_);
+  if (now == before) return;
+  auto keepNow = now ? now->shared_from_this() : nullptr;
+  auto keepBefore = before ? before->shared_from_this() : nullptr;
+  std::vector<DisplayObject*> oldChain = chainOf(before);
+  std::vector<DisplayObject*> newChain = chainOf(now);
+  hoverId_ = now ? now->id() : 0;
+  if (before) fire(before, EventType::MouseOut, p);
+  for (DisplayObject* o : oldChain) {
+    if (o == this || std::find(newChain.begin(), newChain.end(), o) != newChain.end()) continue;
+    Event e(EventType::RollOut, p);
+    o->dispatchEvent(e);
+  }
+  if (now) fire(now, EventType::MouseOver, p);
+  for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
+    DisplayObject* o = *it;
+    if (o == this || std::find(oldChain.begin(), oldChain.end(), o) != oldChain.end()) continue;
+    Event e(EventType::RollOver, p);
+    o->dispatchEvent(e);
+  }
+}
+
+void Stage::setPressedLook(uint64_t id, bool pressed) {
+  for (DisplayObject* o = find(id); o; o = o->parent()) {
+    if (auto* b = dynamic_cast<Button*>(o)) {
+      b->setPressed(pressed);
+      return;
+    }
+  }
+}
+
+void Stage::pointerDown(Point p) {
+  updateHover(p);
+  DisplayObject* target = targetAt(p);
+  auto keep = target ? target->shared_from_this() : nullptr;
+  pressId_ = target ? target->id() : id();
+  setPressedLook(pressId_, true);
+  fire(target, EventType::MouseDown, p);
+}
+
+void Stage::pointerMove(Point p) {
+  if (DisplayObject* d = find(dragId_)) {
+    Point inParent = d->parent() ? d->parent()->globalToLocal(p) : p;
+    d->setPosition(inParent.x + dragOffset_.x, inParent.y + dragOffset_.y);
+  }
+  updateHover(p);
+  fire(targetAt(p), EventType::MouseMove, p);
+}
+
+void Stage::pointerUp(Point p) {
+  updateHover(p);
+  DisplayObject* target = targetAt(p);
+  uint64_t pressed = pressId_;
+  pressId_ = 0;
+  setPressedLook(pressed, false);
+  auto keep = target ? target->shared_from_this() : nullptr;
+  fire(target, EventType::MouseUp, p);
+  uint64_t released = target ? target->id() : id();
+  if (pressed != released) return;
+  if (DisplayObject* o = find(released)) {
+    Event e(EventType::Click, p);
+    o->dispatchEvent(e);
+  }
+}
+
+void Stage::startDrag(DisplayObject& object) {
+  dragId_ = object.id();
+  Point inParent = object.parent() ? object.parent()->globalToLocal(pointer_) : pointer_;
+  dragOffset_ = {object.x() - inParent.x, object.y() - inParent.y};
+}
+
+void Stage::stopDrag() { dragId_ = 0; }
+
+DisplayObject* Stage::dragged() const { return find(dragId_); }
+
+void Stage::setKeyHandler(const DisplayObject* owner, std::string name, Handler handler) {
+  keyHandlerOwner_ = owner ? owner->weak_from_this() : std::weak_ptr<const DisplayObject>();
+  keyHandlerName_ = std::move(name);
+  keyHandler_ = std::move(handler);
+}
+
+bool Stage::keyDown(const std::string& key) {
+  Event e(EventType::KeyDown);
+  e.key = key;
+  e.target = e.currentTarget = this;
+  auto owner = keyHandlerOwner_.lock();
+  if (keyHandler_ && owner && owner->onStage()) {
+    Handler handler = keyHandler_;
+    runtime_.guard(owner->className() + "." + keyHandlerName_, [&] { handler(e); });
+  }
+  if (!e.propagationStopped) notifyListeners(e, runtime_);
+  return e.defaultPrevented;
+}
+
+}  // namespace engine

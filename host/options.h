@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+// The command line both hosts share.
+struct Options {
+  bool headless = false;
+  std::string script;  // headless: read commands from this file instead of standard input
+  uint64_t seed = 1;
+  std::string ads = "none";  // none | sim
+  std::string promoBase;     // empty: the build-time setting
+  bool demo = false;         // headless: play the built-in demo road and write screenshots
+  std::string demoDir;       // where the demo's screenshots go
+};
+
+// Parses argv; on a bad option writes a message to stderr and returns nothing.
+std::optional<Options> parseOptions(int argc, char** argv);
+
+// The folder of generated assets: beside the executable, or the build tree's.
+std::string assetDirectory();
+
+}  // namespace host
