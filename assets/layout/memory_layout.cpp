@@ -1,0 +1,7 @@
+#include "assets/layout/layout.h"
+
+namespace layout {
+
+void placeMemoryGame(engine::TimelineBuilder&) {}
+
+}  // namespace layout

@@ -1,0 +1,51 @@
+#include "host/headless/demo_road.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "host/headless/driver.h"
+
+namespace host {
+
+namespace {
+
+// Each stop: the driver commands that lead there, and the screenshot's name.
+struct DemoStop {
+  const char* commands;
+  const char* shot;
+};
+
+constexpr DemoStop kDemoRoad[] = {
+    {"tick 2", "01-launch"},
+    {"tick 40", "02-start-up"},
+    {"tick 160", "03-first-menu"},
+    {"key back", "04-exit-panel"},
+    {"tap ExitClipe/button_No", "05-first-menu-again"},
+};
+
+}  // namespace
+
+int runDemo(const Options& options) {
+  namespace fs = std::filesystem;
+  fs::path dir = options.demoDir.empty() ? fs::path("demo") : fs::path(options.demoDir);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    std::cerr << "sprout: cannot make the demo folder " << dir << ": " << ec.message() << '\n';
+    return 2;
+  }
+  std::ostringstream script;
+  for (const auto& stop : kDemoRoad) {
+    script << stop.commands << '\n' << "shot " << (dir / (std::string(stop.shot) + ".png")).string() << '\n';
+  }
+  std::istringstream in(script.str());
+  std::ofstream log(dir / "demo.log");
+  int status = runDriver(options, in, log);
+  std::cout << "No display: played the demo headless. Screenshots are in " << fs::absolute(dir).string()
+            << " (the driver's log is demo.log there).\n";
+  return status;
+}
+
+}  // namespace host

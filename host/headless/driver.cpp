@@ -1,0 +1,340 @@
+#include "host/headless/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/movie_clip.h"
+#include "host/headless/demo_road.h"
+#include "host/session.h"
+#include "shell/root_timeline.h"
+#include "shell/scene_catalogue.h"
+
+namespace host {
+
+namespace {
+
+using engine::DisplayObject;
+using nlohmann::json;
+
+class LineLog : public engine::EventLog {
+ public:
+  explicit LineLog(std::ostream& out) : out_(out) {}
+  void write(std::string_view line) override { out_ << line << '\n' << std::flush; }
+
+ private:
+  std::ostream& out_;
+};
+
+// Quitting and opening addresses are the runtime's own lines; the driver only notices them.
+class HeadlessPlatform : public engine::Platform {
+ public:
+  void openUrl(const std::string&) override {}
+  void quit() override {}
+};
+
+struct CommandError {
+  std::string why;
+};
+
+double rounded(double v) { return std::round(v * 1000) / 1000; }
+
+json describe(const DisplayObject& o) {
+  json j;
+  j["name"] = o.name();
+  j["class"] = o.className();
+  auto* clip = dynamic_cast<const engine::MovieClip*>(&o);
+  j["frame"] = clip ? clip->currentFrame() : 1;
+  j["label"] = clip ? clip->currentFrameLabel() : "";
+  j["totalFrames"] = clip ? clip->totalFrames() : 1;
+  j["playing"] = clip ? clip->playing() : false;
+  j["visible"] = o.visible();
+  j["x"] = rounded(o.x());
+  j["y"] = rounded(o.y());
+  j["width"] = rounded(o.width());
+  j["height"] = rounded(o.height());
+  j["scaleX"] = rounded(o.scaleX());
+  j["scaleY"] = rounded(o.scaleY());
+  j["alpha"] = rounded(o.alpha());
+  o.describeFields(j);
+  return j;
+}
+
+// `name`, `@Class` or `@Class:K` among one container's children.
+DisplayObject* matchChild(const engine::Container& parent, std::string_view segment) {
+  if (segment.empty() || segment[0] != '@') return parent.findChild(segment);
+  std::string_view cls = segment.substr(1);
+  int wanted = 1;
+  if (auto colon = cls.find(':'); colon != std::string_view::npos) {
+    std::string_view k = cls.substr(colon + 1);
+    auto [end, ec] = std::from_chars(k.data(), k.data() + k.size(), wanted);
+    if (ec != std::errc() || end != k.data() + k.size() || wanted < 1) return nullptr;
+    cls = cls.substr(0, colon);
+  }
+  for (const auto& c : parent.children()) {
+    if (c->className() == cls && --wanted == 0) return c.get();
+  }
+  return nullptr;
+}
+
+DisplayObject* findAnywhere(const engine::Container& from, std::string_view segment) {
+  if (DisplayObject* direct = matchChild(from, segment)) return direct;
+  for (const auto& c : from.children()) {
+    if (auto* sub = dynamic_cast<const engine::Container*>(c.get())) {
+      if (DisplayObject* found = findAnywhere(*sub, segment)) return found;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+// The segment that names the object among its siblings: its name when that is unique there.
+std::string segmentOf(const DisplayObject& o) {
+  const engine::Container* parent = o.parent();
+  int sameName = 0, sameClassBefore = 0;
+  bool seen = false;
+  for (const auto& c : parent->children()) {
+    if (c.get() == &o) seen = true;
+    if (!o.name().empty() && c->name() == o.name()) ++sameName;
+    if (!seen && c->className() == o.className()) ++sameClassBefore;
+  }
+  if (!o.name().empty() && sameName == 1) return o.name();
+  return "@" + o.className() + ":" + std::to_string(sameClassBefore + 1);
+}
+
+class Driver {
+ public:
+  Driver(const Options& options, std::ostream& out)
+      : log_(out), session_(options, log_, platform_), out_(out) {}
+
+  // Returns false once the app has quit.
+  bool run(const std::string& line) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    execute(command, args);
+    return !session_.runtime().quitRequested();
+  }
+
+ private:
+  engine::Runtime& rt() { return session_.runtime(); }
+  shell::RootTimeline& root() { return session_.root(); }
+
+  static long number(const std::string& s) {
+    long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) throw CommandError{"bad number '" + s + "'"};
+    return v;
+  }
+
+  static double coordinate(const std::string& s) {
+    try {
+      size_t used = 0;
+      double v = std::stod(s, &used);
+      if (used == s.size() && std::isfinite(v)) return v;
+    } catch (const std::exception&) {
+    }
+    throw CommandError{"bad number '" + s + "'"};
+  }
+
+  static void arity(const std::vector<std::string>& args, size_t least, size_t most) {
+    if (args.size() < least || args.size() > most) throw CommandError{"wrong number of arguments"};
+  }
+
+  DisplayObject& resolve(const std::string& path) {
+    bool anywhere = path.rfind("//", 0) == 0;
+    auto parts = splitPath(anywhere ? std::string_view(path).substr(2) : std::string_view(path));
+    DisplayObject* at = &root();
+    for (size_t i = 0; i < parts.size(); ++i) {
+      auto* container = dynamic_cast<engine::Container*>(at);
+      DisplayObject* next = nullptr;
+      if (container) next = (anywhere && i == 0) ? findAnywhere(*container, parts[i]) : matchChild(*container, parts[i]);
+      if (!next) throw CommandError{"path '" + path + "' finds nothing"};
+      at = next;
+    }
+    return *at;
+  }
+
+  std::string pathOf(const DisplayObject& o) {
+    std::string path;
+    for (const DisplayObject* p = &o; p && p != &root(); p = p->parent()) {
+      path = segmentOf(*p) + (path.empty() ? "" : "/" + path);
+    }
+    return path;
+  }
+
+  // A point where the pointer lands on the object itself (or something inside it).
+  engine::Point tapPoint(DisplayObject& target, const std::string& path) {
+    engine::Rect box = target.boundsIn(nullptr);
+    box.left = std::max(box.left, 0.0);
+    box.top = std::max(box.top, 0.0);
+    box.right = std::min(box.right, engine::kStageWidth);
+    box.bottom = std::min(box.bottom, engine::kStageHeight);
+    auto lands = [&](engine::Point p) {
+      DisplayObject* hit = session_.stage().targetAt(p);
+      for (DisplayObject* o = hit; o; o = o->parent()) {
+        if (o == &target) return true;
+      }
+      return !target.interactive() && hit == target.parent() && target.hitTestPoint(p);
+    };
+    if (!box.empty()) {
+      engine::Point centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+      if (lands(centre)) return centre;
+      for (int steps : {8, 32}) {
+        for (int iy = 0; iy <= steps; ++iy) {
+          for (int ix = 0; ix <= steps; ++ix) {
+            engine::Point p{box.left + box.width() * ix / steps, box.top + box.height() * iy / steps};
+            if (lands(p)) return p;
+          }
+        }
+      }
+    }
+    throw CommandError{"'" + path + "' cannot be touched: nothing of it is the topmost hit"};
+  }
+
+  void ticks(long n) {
+    for (long i = 0; i < n && !rt().quitRequested(); ++i) rt().tick();
+  }
+
+  void execute(const std::string& c, const std::vector<std::string>& a) {
+    auto& stage = session_.stage();
+    if (c == "tick") {
+      arity(a, 0, 1);
+      long n = a.empty() ? 1 : number(a[0]);
+      if (n < 0) throw CommandError{"tick needs a count of 0 or more"};
+      ticks(n);
+    } else if (c == "wait") {
+      arity(a, 1, 1);
+      long ms = number(a[0]);
+      if (ms < 0) throw CommandError{"wait needs 0 ms or more"};
+      ticks((ms * engine::kFramesPerSecond + 999) / 1000);
+    } else if (c == "press" || c == "move" || c == "release") {
+      arity(a, 2, 2);
+      engine::Point p{coordinate(a[0]), coordinate(a[1])};
+      if (c == "press") stage.pointerDown(p);
+      if (c == "move") stage.pointerMove(p);
+      if (c == "release") stage.pointerUp(p);
+    } else if (c == "tap") {
+      arity(a, 1, 1);
+      engine::Point p = tapPoint(resolve(a[0]), a[0]);
+      stage.pointerDown(p);
+      if (!rt().quitRequested()) stage.pointerUp(p);
+    } else if (c == "drag") {
+      arity(a, 3, 4);
+      engine::Point from = tapPoint(resolve(a[0]), a[0]);
+      engine::Point to{coordinate(a[1]), coordinate(a[2])};
+      long steps = a.size() == 4 ? number(a[3]) : 10;
+      if (steps < 1) throw CommandError{"drag needs 1 step or more"};
+      stage.pointerDown(from);
+      for (long i = 1; i <= steps; ++i) {
+        double t = double(i) / steps;
+        stage.pointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      }
+      stage.pointerUp(to);
+    } else if (c == "key") {
+      arity(a, 1, 1);
+      stage.keyDown(a[0]);
+    } else if (c == "jump") {
+      arity(a, 2, 2);
+      long scene = number(a[0]);
+      long frame = number(a[1]);
+      if (scene < 1 || scene > long(shell::kScenes.size())) throw CommandError{"no scene " + a[0]};
+      const auto& entry = shell::kScenes[scene - 1];
+      if (frame < 1 || frame > entry.length) throw CommandError{"\"" + std::string(entry.name) + "\" has no frame " + a[1]};
+      rt().stopAllSounds();
+      root().gotoAndStop(int(frame), entry.name);
+    } else if (c == "state") {
+      arity(a, 0, 0);
+      json j;
+      j["scene"] = root().currentScene().name;
+      j["frame"] = root().currentFrame();
+      j["label"] = root().currentFrameLabel();
+      j["playing"] = root().playing();
+      j["banner"] = root().bannerState();
+      j["sounds"] = rt().mixer().playing();
+      out_ << "state " << j.dump() << '\n';
+    } else if (c == "get") {
+      arity(a, 0, 1);
+      DisplayObject& o = a.empty() ? root() : resolve(a[0]);
+      out_ << "get " << describe(o).dump() << '\n';
+    } else if (c == "tree") {
+      arity(a, 0, 1);
+      DisplayObject& from = a.empty() ? root() : resolve(a[0]);
+      printTree(from, 0);
+    } else if (c == "shot") {
+      arity(a, 1, 1);
+      if (!session_.renderer().writePng(stage, a[0])) throw CommandError{"cannot write " + a[0]};
+    } else if (c == "ads" || c == "net") {
+      throw CommandError{c + " is not available in this build"};
+    } else {
+      throw CommandError{"unknown command '" + c + "'"};
+    }
+    out_ << std::flush;
+  }
+
+  void printTree(DisplayObject& o, int depth) {
+    json j = describe(o);
+    j["depth"] = depth;
+    j["path"] = pathOf(o);
+    out_ << "tree " << j.dump() << '\n';
+    if (auto* c = dynamic_cast<engine::Container*>(&o)) {
+      auto children = c->children();
+      for (auto& child : children) printTree(*child, depth + 1);
+    }
+  }
+
+  LineLog log_;
+  HeadlessPlatform platform_;
+  Session session_;
+  std::ostream& out_;
+};
+
+}  // namespace
+
+int runDriver(const Options& options, std::istream& in, std::ostream& out) {
+  Driver driver(options, out);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    try {
+      if (!driver.run(line)) return 0;
+    } catch (const CommandError& e) {
+      out << "error " << number << ": " << e.why << '\n' << std::flush;
+      return 2;
+    }
+  }
+  return 0;
+}
+
+int runHeadless(const Options& options) {
+  if (options.demo) return runDemo(options);
+  if (options.script.empty()) return runDriver(options, std::cin, std::cout);
+  std::ifstream script(options.script);
+  if (!script) {
+    std::cerr << "sprout: cannot read script " << options.script << '\n';
+    return 2;
+  }
+  return runDriver(options, script, std::cout);
+}
+
+}  // namespace host

@@ -1,0 +1,13 @@
+#include "shell/app.h"
+
+namespace shell {
+
+std::shared_ptr<RootTimeline> startApp(engine::Runtime& runtime, AppSettings settings, AdClient* adClient) {
+  auto root = std::make_shared<RootTimeline>(std::move(settings), adClient);
+  root->setName("root");
+  runtime.stage().addChild(root);
+  root->enterFirstFrame();
+  return root;
+}
+
+}  // namespace shell

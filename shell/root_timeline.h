@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/movie_clip.h"
+#include "games/memory/memory_game.h"
+#include "shell/ad_client.h"
+
+namespace shell {
+
+struct AppSettings {
+  std::string bannerAdUnit = SPROUT_BANNER_AD_UNIT;
+  std::string interstitialAdUnit = SPROUT_INTERSTITIAL_AD_UNIT;
+  std::string promoBase = SPROUT_PROMO_BASE;
+  std::string storePage = SPROUT_STORE_PAGE;
+};
+
+// The app's one top-level clip: 26 scenes of screens, the operations every clip may call, and
+// the state that more than one screen shares. Its frame actions are the scene catalogue's.
+class RootTimeline : public engine::MovieClip {
+ public:
+  RootTimeline(AppSettings settings, AdClient* adClient);
+
+  const AppSettings& settings() const { return settings_; }
+
+  // Feedback sounds: each stops all sounds, then plays its asset once.
+  void sound_tru();
+  void sound_fals();
+  void sound_win();
+
+  // Advertising (shell/advertising.cpp).
+  void bannerSetUp();
+  void AdMob_setVisibility_T();
+  void AdMob_setVisibility_F();
+  void AdMob__BanerBaene_installx();
+  void dismissedHandler();
+  std::string bannerState() const;  // none, shown or hidden
+  int ReadyAdOk = 0;
+
+  // Start-up, keys and the exit button (shell/keys.cpp).
+  void startUpFrame1();
+  void startUpFrame2();
+  void armExitButton();
+  void onKeyDown1(engine::Event& event);
+  void fl_CloseWindow(engine::Event& event);
+  int outPro = 0;
+
+  games::MemoryGame& memory() { return memory_; }
+
+  void describeFields(nlohmann::json& out) const override;
+
+ private:
+  void installFrameActions();
+
+  AppSettings settings_;
+  AdClient* adClient_;
+  std::shared_ptr<BannerView> banner_;
+  bool bannerShown_ = false;
+  std::shared_ptr<Interstitial> interstitial_;
+  games::MemoryGame memory_;
+};
+
+}  // namespace shell
