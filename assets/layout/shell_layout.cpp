@@ -23,9 +23,9 @@ void placeShell(engine::TimelineBuilder& root) {
 
   // One exit button from the start-up animation into the first menu, so the first menu's
   // instance keeps the press handler frame 2 of "Scene 1" gave it.
-  root.place(9000, "exit_btn", root.at("Scene 1", 2), root.at("Scene 2", 2), make<shell::ExitButton>(),
+  root.place(10001, "exit_btn", root.at("Scene 1", 2), root.at("Scene 2", 2), make<shell::ExitButton>(),
              {1190, 90});
-  root.place(9000, "exit_btn", root.at("Scene 3", 2), root.at("Scene 3", 2), make<shell::ExitButton>(),
+  root.place(10001, "exit_btn", root.at("Scene 3", 2), root.at("Scene 3", 2), make<shell::ExitButton>(),
              {1190, 90});
 
   for (const char* scene : {"Scene 2", "Scene 3", "Scene 10", "Scene 11", "Scene 20", "Scene 21"}) {
