@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Synthesises every voice line: for each row of the content table a narration (say_<key>) and the
+# bare name of the letter, number, colour or shape (name_<key>), plus the lines of the voice table
+# (introductions and praise).
+#
+#   voice.sh CONTENT_TSV VOICES_TSV SOUND_DIR CACHE_DIR
+#
+# Speech comes from flite's slt voice (espeak-ng when flite fails), shaped with sox: leading and
+# trailing silence trimmed, short fades, 22050 Hz mono 16-bit, peak at -1 dBFS. A line whose text
+# and settings are unchanged since the last run is not synthesised again; its file is only touched
+# so that the build sees it as up to date.
+set -euo pipefail
+
+# Bump when the synthesis or shaping below changes, so that cached lines are made again.
+readonly RECIPE="voice-4 slt stretch=1.1 norm trim-0.2% fade norm-1 22050"
+
+speak_one() {
+  local name=$1 text=$2 sound_dir=$3 cache_dir=$4
+  local out="$sound_dir/$name.wav" key="$cache_dir/$name.key"
+  local want="$RECIPE|$text"
+  if [[ -f $out && -f $key && "$(cat "$key")" == "$want" ]]; then
+    touch "$out"
+    return 0
+  fi
+  local raw="$cache_dir/$name.raw.wav" shaped="$cache_dir/$name.shaped.wav"
+  if ! flite -voice slt --setf duration_stretch=1.1 -t "$text" -o "$raw" 2>/dev/null \
+      || [[ ! -s $raw ]]; then
+    echo "voice: flite failed on $name, using espeak-ng" >&2
+    espeak-ng -v en-us -s 140 -w "$raw" "$text" \
+      || { echo "voice: cannot synthesise '$name' ($text)" >&2; return 1; }
+  fi
+  # Fading in on the reversed audio fades out the end: silence trimming leaves the length unknown.
+  sox "$raw" -b 16 -c 1 "$shaped" \
+    norm -1 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% fade q 0.04 reverse fade q 0.01 \
+    rate -v 22050 norm -1 \
+    || { echo "voice: sox could not shape '$name'" >&2; return 1; }
+  if [[ $(soxi -s "$shaped") -lt 2205 ]]; then
+    echo "voice: '$name' came out shorter than 0.1 s: is its text ($text) speakable?" >&2
+    return 1
+  fi
+  mv "$shaped" "$out"
+  rm -f "$raw"
+  printf '%s' "$want" >"$key"
+}
+
+if [[ $# -ne 4 ]]; then
+  echo "usage: voice.sh CONTENT_TSV VOICES_TSV SOUND_DIR CACHE_DIR" >&2
+  exit 2
+fi
+content=$1 voices=$2 sound_dir=$3 cache_dir=$4
+mkdir -p "$sound_dir" "$cache_dir"
+jobs_file="$cache_dir/jobs.txt"
+: >"$jobs_file"
+
+add_job() {
+  local name=$1 text=$2
+  # xargs reads one name and one text a line.
+  printf '%s\n%s\n' "$name" "$text" >>"$jobs_file"
+}
+
+# The content table: key, kind, word, picture, narration.
+"$(dirname "$0")/read_content.sh" "$content" | while IFS=$'\t' read -r key kind word _picture narration; do
+  case $kind in
+    letter) spoken_name=${key^^} ;;
+    *) spoken_name=$word ;;
+  esac
+  add_job "say_$key" "$narration"
+  add_job "name_$key" "$spoken_name"
+done
+
+line_number=0
+while IFS= read -r line || [[ -n $line ]]; do
+  line_number=$((line_number + 1))
+  line=${line%$'\r'}
+  if [[ $line_number -eq 1 ]]; then
+    if [[ $line != $'name\ttext' ]]; then
+      echo "$voices:1: the header must be 'name<TAB>text'" >&2
+      exit 1
+    fi
+    continue
+  fi
+  [[ -z $line || $line == \#* ]] && continue
+  IFS=$'\t' read -r name text extra <<<"$line"
+  if [[ ! $name =~ ^[a-z0-9_]+$ || -z ${text:-} || -n ${extra:-} ]]; then
+    echo "$voices:$line_number: expected 'name<TAB>text' with a name of a-z, 0-9 and _" >&2
+    exit 1
+  fi
+  add_job "$name" "$text"
+done <"$voices"
+
+duplicates=$(awk 'NR % 2 == 1' "$jobs_file" | sort | uniq -d)
+if [[ -n $duplicates ]]; then
+  echo "voice: these sound names are made twice: $duplicates" >&2
+  exit 1
+fi
+
+export RECIPE SOUND_DIR=$sound_dir CACHE_DIR=$cache_dir
+export -f speak_one
+if ! xargs -d '\n' -n 2 -P "$(nproc)" \
+    bash -c 'speak_one "$1" "$2" "$SOUND_DIR" "$CACHE_DIR"' speak <"$jobs_file"; then
+  echo "voice: some lines could not be synthesised (see above)" >&2
+  exit 1
+fi

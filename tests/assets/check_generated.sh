@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks the generated assets against the content table: the sound manifest lists, with a length
+# that matches its file, the narration and the name of every content row and every feedback sound,
+# and every picture the table names was extracted.
+#
+#   check_generated.sh CONTENT_TSV ASSET_DIR
+set -uo pipefail
+content=$1 assets=$2
+manifest="$assets/sounds/sounds.tsv"
+problems=0
+problem() { echo "FAIL: $*"; problems=$((problems + 1)); }
+
+[[ -s $manifest ]] || { echo "FAIL: no sound manifest at $manifest"; exit 1; }
+declare -A length_ms
+while IFS=$'\t' read -r name ms; do
+  length_ms[$name]=$ms
+done <"$manifest"
+
+expect_sound() {
+  local name=$1 ms=${length_ms[$1]:-}
+  if [[ -z $ms ]]; then
+    problem "the manifest does not list '$name'"
+  elif ((ms <= 0)); then
+    problem "the manifest gives '$name' a length of $ms ms"
+  fi
+}
+
+rows=0
+while IFS=$'\t' read -r key kind word picture narration; do
+  rows=$((rows + 1))
+  expect_sound "say_$key"
+  expect_sound "name_$key"
+  if [[ $picture != - && ! -s "$assets/pictures/$picture.svg" ]]; then
+    problem "row '$key' shows picture '$picture', but pictures/$picture.svg was not made"
+  fi
+done < <(awk -F '\t' 'NR > 1 && !/^#/ && NF' "$content")
+((rows > 0)) || problem "no rows read from $content"
+
+for name in tru fals win stara1 good1 wronig1 menu_tune well_done try_again great; do
+  expect_sound "$name"
+done
+
+# A manifest entry that disagrees with its file would end sounds early or late in the headless host.
+for name in "${!length_ms[@]}"; do
+  file="$assets/sounds/$name.wav"
+  if [[ ! -f $file ]]; then
+    problem "the manifest lists '$name' but $file is missing"
+    continue
+  fi
+  actual=$(soxi -D "$file" | awk '{ printf "%d", $1 * 1000 + 0.5 }')
+  if ((actual - length_ms[$name] > 1 || length_ms[$name] - actual > 1)); then
+    problem "'$name' lasts $actual ms, but the manifest says ${length_ms[$name]} ms"
+  fi
+done
+
+for face in Regular Bold; do
+  [[ -s "$assets/fonts/Andika-$face.ttf" ]] || problem "fonts/Andika-$face.ttf is missing"
+done
+
+if ((problems)); then
+  echo "$problems problem(s) in the generated assets"
+  exit 1
+fi
+echo "generated assets match $content"
