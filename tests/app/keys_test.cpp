@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/session.h"
+#include "shell/root_timeline.h"
+
+namespace {
+
+struct Lines : engine::EventLog {
+  std::vector<std::string> lines;
+  void write(std::string_view line) override { lines.emplace_back(line); }
+};
+
+struct NoPlatform : engine::Platform {
+  void openUrl(const std::string&) override {}
+  void quit() override {}
+};
+
+// BACK and MENU are always consumed, so that BACK never leaves the app; every other key goes
+// on as it came.
+TEST(Keys, OnlyBackAndMenuAreConsumed) {
+  Lines log;
+  NoPlatform platform;
+  host::Session session(host::Options{}, log, platform);
+  for (int i = 0; i < 200; ++i) session.runtime().tick();
+  EXPECT_FALSE(session.stage().keyDown("space"));
+  EXPECT_FALSE(session.stage().keyDown("a"));
+  EXPECT_EQ(session.root().currentScene().name, "Scene 2");
+  EXPECT_TRUE(session.stage().keyDown("back"));
+  EXPECT_TRUE(session.stage().keyDown("menu"));
+  EXPECT_TRUE(session.stage().keyDown("back"));
+}
+
+// With the key gate closed BACK does nothing, yet it is still consumed.
+TEST(Keys, ClosedGateStillConsumes) {
+  Lines log;
+  NoPlatform platform;
+  host::Session session(host::Options{}, log, platform);
+  for (int i = 0; i < 20; ++i) session.runtime().tick();
+  session.root().outPro = 1;
+  EXPECT_TRUE(session.stage().keyDown("back"));
+  EXPECT_EQ(session.root().currentScene().name, "Scene 1");
+}
+
+}  // namespace
