@@ -64,7 +64,13 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // Only the parts of this object under the mask's drawn pixels show and take the pointer.
   DisplayObject* mask() const { return mask_.get(); }
-  void setMask(std::shared_ptr<DisplayObject> mask) { mask_ = std::move(mask); }
+  void setMask(std::shared_ptr<DisplayObject> mask) {
+    if (mask_ && mask_->maskOf_.lock().get() == this) mask_->maskOf_.reset();
+    mask_ = std::move(mask);
+    if (mask_) mask_->maskOf_ = weak_from_this();
+  }
+  // An object that masks a living one is drawn only as that mask, never in the normal pass.
+  bool isMask() const { return !maskOf_.expired(); }
 
   Container* parent() const { return parent_; }
   Stage* stage() const;
@@ -115,6 +121,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool visible_ = true;
   bool pointerTransparent_ = false;
   std::shared_ptr<DisplayObject> mask_;
+  std::weak_ptr<DisplayObject> maskOf_;
   Container* parent_ = nullptr;
   const Placement* placement_ = nullptr;
 };

@@ -219,8 +219,8 @@ bool Graphics::hitTest(Point local) const {
     if (path.fill && insideFill(local, polylines)) return true;
     if (path.stroke) {
       double reach = std::max(path.stroke->thickness, 1.0) / 2;
+      // A lone pen move draws nothing; a zero-length line is a dot and is hit below.
       for (const auto& poly : polylines) {
-        if (poly.size() == 1 && distanceToSegment(local, poly[0], poly[0]) <= reach) return true;
         for (size_t i = 1; i < poly.size(); ++i) {
           if (distanceToSegment(local, poly[i - 1], poly[i]) <= reach) return true;
         }

@@ -1,0 +1,237 @@
+#include "engine/bitmap.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+cairo_surface_t* newSurface(int width, int height) {
+  if (width < 0 || height < 0 || width > BitmapData::kMaxSide || height > BitmapData::kMaxSide) {
+    width = height = 0;
+  }
+  return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
+
+void setColor(cairo_t* cr, uint32_t rgb, double alpha) {
+  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
+                        std::clamp(alpha, 0.0, 1.0));
+}
+
+bool startsWith(std::string_view bytes, std::string_view signature) {
+  return bytes.substr(0, signature.size()) == signature;
+}
+
+struct ByteReader {
+  std::string_view bytes;
+  size_t at = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length) {
+  auto* reader = static_cast<ByteReader*>(closure);
+  if (reader->bytes.size() - reader->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(out, reader->bytes.data() + reader->at, length);
+  reader->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Any image surface as ARGB32, taking ownership of it.
+cairo_surface_t* toArgb(cairo_surface_t* decoded) {
+  if (cairo_image_surface_get_format(decoded) == CAIRO_FORMAT_ARGB32) return decoded;
+  cairo_surface_t* argb =
+      newSurface(cairo_image_surface_get_width(decoded), cairo_image_surface_get_height(decoded));
+  cairo_t* cr = cairo_create(argb);
+  cairo_set_source_surface(cr, decoded, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(decoded);
+  return argb;
+}
+
+cairo_surface_t* decodePng(std::string_view bytes, std::string& error) {
+  ByteReader reader{bytes};
+  cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+  if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS) {
+    error = std::string("bad PNG: ") + cairo_status_to_string(cairo_surface_status(decoded));
+    cairo_surface_destroy(decoded);
+    return nullptr;
+  }
+  if (cairo_image_surface_get_width(decoded) > BitmapData::kMaxSide ||
+      cairo_image_surface_get_height(decoded) > BitmapData::kMaxSide) {
+    error = "PNG larger than " + std::to_string(BitmapData::kMaxSide) + " pixels a side";
+    cairo_surface_destroy(decoded);
+    return nullptr;
+  }
+  return toArgb(decoded);
+}
+
+void refuseLargeSize(GdkPixbufLoader* loader, int width, int height, gpointer tooLarge) {
+  if (width > BitmapData::kMaxSide || height > BitmapData::kMaxSide) {
+    *static_cast<bool*>(tooLarge) = true;
+    gdk_pixbuf_loader_set_size(loader, 1, 1);
+  }
+}
+
+cairo_surface_t* fromPixbuf(const GdkPixbuf* pixbuf) {
+  int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+  int channels = gdk_pixbuf_get_n_channels(pixbuf), rowstride = gdk_pixbuf_get_rowstride(pixbuf);
+  bool hasAlpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  const guint8* in = gdk_pixbuf_read_pixels(pixbuf);
+  cairo_surface_t* surface = newSurface(width, height);
+  unsigned char* out = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    const guint8* row = in + size_t(y) * rowstride;
+    auto* target = reinterpret_cast<uint32_t*>(out + size_t(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      const guint8* p = row + size_t(x) * channels;
+      uint32_t a = hasAlpha ? p[3] : 255;
+      auto premultiplied = [a](uint32_t c) { return (c * a + 127) / 255; };
+      target[x] = a << 24 | premultiplied(p[0]) << 16 | premultiplied(p[1]) << 8 | premultiplied(p[2]);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& error) {
+  GError* failure = nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("jpeg", &failure);
+  if (!loader) {
+    error = std::string("no JPEG decoder: ") + (failure ? failure->message : "unknown");
+    if (failure) g_error_free(failure);
+    return nullptr;
+  }
+  bool tooLarge = false;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(refuseLargeSize), &tooLarge);
+  bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(),
+                                         &failure);
+  // Closing is due even after a failed write; its own complaint then adds nothing.
+  bool closed = gdk_pixbuf_loader_close(loader, written ? &failure : nullptr);
+  cairo_surface_t* surface = nullptr;
+  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+  if (tooLarge) {
+    error = "JPEG larger than " + std::to_string(BitmapData::kMaxSide) + " pixels a side";
+  } else if (!written || !closed || !pixbuf) {
+    error = std::string("bad JPEG: ") + (failure ? failure->message : "no picture in it");
+  } else {
+    surface = fromPixbuf(pixbuf);
+  }
+  if (failure) g_error_free(failure);
+  g_object_unref(loader);
+  return surface;
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, uint32_t rgb, double alpha) : surface_(newSurface(width, height)) {
+  if (alpha > 0) fill(rgb, alpha);
+}
+
+BitmapData::~BitmapData() { cairo_surface_destroy(surface_); }
+
+std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes, std::string& error) {
+  cairo_surface_t* surface = nullptr;
+  if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) {
+    surface = decodePng(bytes, error);
+  } else if (startsWith(bytes, "\xff\xd8\xff")) {
+    surface = decodeJpeg(bytes, error);
+  } else {
+    error = bytes.empty() ? "no bytes" : "not a PNG or JPEG picture";
+  }
+  if (!surface) return nullptr;
+  return std::shared_ptr<BitmapData>(new BitmapData(surface));
+}
+
+void BitmapData::fill(uint32_t rgb, double alpha) {
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  setColor(cr, rgb, alpha);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+}
+
+void BitmapData::fillRect(const Rect& area, uint32_t rgb, double alpha) {
+  if (area.empty()) return;
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  setColor(cr, rgb, alpha);
+  double left = std::round(area.left), top = std::round(area.top);
+  cairo_rectangle(cr, left, top, std::round(area.right) - left, std::round(area.bottom) - top);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+}
+
+void BitmapData::draw(const DisplayObject& object, const Matrix& matrix) {
+  double det = matrix.a * matrix.d - matrix.b * matrix.c;
+  if (!std::isfinite(det) || std::abs(det) < 1e-12 || !std::isfinite(matrix.tx) || !std::isfinite(matrix.ty)) {
+    return;
+  }
+  cairo_t* cr = cairo_create(surface_);
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
+  cairo_set_matrix(cr, &cm);
+  paintSubtree(cr, object);
+  cairo_destroy(cr);
+}
+
+void BitmapData::erase(const BitmapData& other, Point at) {
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+  cairo_surface_t* source = other.surface_;
+  if (&other == this) {
+    source = newSurface(width(), height());
+    cairo_t* copy = cairo_create(source);
+    cairo_set_source_surface(copy, surface_, 0, 0);
+    cairo_paint(copy);
+    cairo_destroy(copy);
+  } else {
+    cairo_surface_reference(source);
+  }
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  cairo_set_source_surface(cr, source, at.x, at.y);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(source);
+}
+
+uint32_t BitmapData::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+  cairo_surface_flush(surface_);
+  const unsigned char* row = cairo_image_surface_get_data(surface_) + size_t(y) * cairo_image_surface_get_stride(surface_);
+  uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+  uint32_t a = p >> 24;
+  if (a == 0) return 0;
+  auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return a << 24 | straight((p >> 16) & 0xff) << 16 | straight((p >> 8) & 0xff) << 8 | straight(p & 0xff);
+}
+
+Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing)
+    : DisplayObject("Bitmap"), data_(data ? std::move(data) : std::make_shared<BitmapData>(0, 0)),
+      smoothing_(smoothing) {}
+
+void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
+  data_ = data ? std::move(data) : std::make_shared<BitmapData>(0, 0);
+}
+
+Rect Bitmap::contentBounds() const { return Rect::of(0, 0, data_->width(), data_->height()); }
+
+bool Bitmap::hitContent(Point local) const {
+  if (!(local.x >= 0 && local.y >= 0 && local.x < data_->width() && local.y < data_->height())) return false;
+  return data_->alphaAt(int(std::floor(local.x)), int(std::floor(local.y))) > 0;
+}
+
+void Bitmap::paint(cairo_t* cr, double alpha) const {
+  if (data_->width() == 0 || data_->height() == 0) return;
+  cairo_save(cr);
+  cairo_set_source_surface(cr, data_->surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+}  // namespace engine

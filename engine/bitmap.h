@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/display_object.h"
+#include "engine/paint.h"
+
+namespace engine {
+
+// Pixels, premultiplied ARGB, width x height; shared by the Bitmaps that show them.
+class BitmapData {
+ public:
+  // Larger sides are refused (the bitmap is then 0 x 0): no picture the app shows comes near.
+  static constexpr int kMaxSide = 8192;
+
+  BitmapData(int width, int height, uint32_t rgb = 0x000000, double alpha = 0.0);
+  ~BitmapData();
+  BitmapData(const BitmapData&) = delete;
+  BitmapData& operator=(const BitmapData&) = delete;
+
+  // A PNG or JPEG picture; nullptr, with `error` saying why, when the bytes are not one.
+  static std::shared_ptr<BitmapData> decode(std::string_view bytes, std::string& error);
+
+  int width() const { return cairo_image_surface_get_width(surface_); }
+  int height() const { return cairo_image_surface_get_height(surface_); }
+
+  // Replaces the pixels, all of them or those in `area`, with the colour.
+  void fill(uint32_t rgb, double alpha = 1.0);
+  void fillRect(const Rect& area, uint32_t rgb, double alpha = 1.0);
+  // Draws the object with its visible subtree over these pixels; `matrix` takes the object's own
+  // space to pixels, in place of its own transform.
+  void draw(const DisplayObject& object, const Matrix& matrix = {});
+  // Cuts the opacity of `other`, its top-left at `at`, out of these pixels.
+  void erase(const BitmapData& other, Point at);
+
+  // Unpremultiplied 0xAARRGGBB; 0 outside the bitmap.
+  uint32_t pixel(int x, int y) const;
+  uint8_t alphaAt(int x, int y) const { return uint8_t(pixel(x, y) >> 24); }
+
+  cairo_surface_t* surface() const { return surface_; }
+
+ private:
+  explicit BitmapData(cairo_surface_t* surface) : surface_(surface) {}
+
+  cairo_surface_t* surface_;
+};
+
+// Shows a BitmapData, its top-left at the origin. Its drawn pixels are those with any opacity.
+class Bitmap : public DisplayObject, public Painted {
+ public:
+  explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = true);
+
+  BitmapData& bitmapData() const { return *data_; }
+  const std::shared_ptr<BitmapData>& bitmapDataPtr() const { return data_; }
+  void setBitmapData(std::shared_ptr<BitmapData> data);
+  bool smoothing() const { return smoothing_; }
+  void setSmoothing(bool v) { smoothing_ = v; }
+
+  Rect contentBounds() const override;
+  bool hitContent(Point local) const override;
+  void paint(cairo_t* cr, double alpha) const override;
+
+ private:
+  std::shared_ptr<BitmapData> data_;
+  bool smoothing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+#include "engine/renderer.h"
+
+#include <cmath>
+
+#include "engine/paint.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kPressedScale = 0.94;
+// A mask may itself be masked; a chain this deep is a loop (an object masked by its ancestor).
+constexpr int kMaxMaskDepth = 8;
+
+bool usable(const Matrix& m) {
+  double det = m.a * m.d - m.b * m.c;
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty) && std::abs(det) > 1e-12;
+}
+
+void applyMatrix(cairo_t* cr, const Matrix& m) {
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  cairo_transform(cr, &cm);
+}
+
+void setColor(cairo_t* cr, const Color& color, double alpha) {
+  cairo_set_source_rgba(cr, ((color.rgb >> 16) & 0xff) / 255.0, ((color.rgb >> 8) & 0xff) / 255.0,
+                        (color.rgb & 0xff) / 255.0, std::clamp(color.alpha * alpha, 0.0, 1.0));
+}
+
+// Quadratic curves become the cubic of the same shape, so that they are drawn exactly. A segment
+// with no pen down starts from where the pen stands, as flatten() has it.
+void tracePath(cairo_t* cr, const std::vector<PathCommand>& commands) {
+  cairo_new_path(cr);
+  Point pen, start;
+  bool down = false;
+  auto ensureDown = [&] {
+    if (!down) cairo_move_to(cr, pen.x, pen.y);
+    down = true;
+  };
+  for (const auto& c : commands) {
+    switch (c.kind) {
+      case PathCommand::Kind::Move:
+        cairo_move_to(cr, c.p1.x, c.p1.y);
+        pen = start = c.p1;
+        down = true;
+        break;
+      case PathCommand::Kind::Line:
+        ensureDown();
+        cairo_line_to(cr, c.p1.x, c.p1.y);
+        pen = c.p1;
+        break;
+      case PathCommand::Kind::Quad:
+        ensureDown();
+        cairo_curve_to(cr, pen.x + 2.0 / 3 * (c.p1.x - pen.x), pen.y + 2.0 / 3 * (c.p1.y - pen.y),
+                       c.p2.x + 2.0 / 3 * (c.p1.x - c.p2.x), c.p2.y + 2.0 / 3 * (c.p1.y - c.p2.y), c.p2.x,
+                       c.p2.y);
+        pen = c.p2;
+        break;
+      case PathCommand::Kind::Cubic:
+        ensureDown();
+        cairo_curve_to(cr, c.p1.x, c.p1.y, c.p2.x, c.p2.y, c.p3.x, c.p3.y);
+        pen = c.p3;
+        break;
+      case PathCommand::Kind::Close:
+        ensureDown();
+        cairo_close_path(cr);
+        pen = start;
+        break;
+    }
+  }
+}
+
+const Graphics* graphicsOf(const DisplayObject& object) {
+  if (auto* shape = dynamic_cast<const Shape*>(&object)) return &shape->graphics();
+  if (auto* container = dynamic_cast<const Container*>(&object)) return &container->graphics();
+  return nullptr;
+}
+
+bool hasVisibleChildren(const DisplayObject& object) {
+  auto* container = dynamic_cast<const Container*>(&object);
+  if (!container) return false;
+  for (const auto& child : container->children()) {
+    if (child->visible() && !child->isMask()) return true;
+  }
+  return false;
+}
+
+// Whether the object draws one layer that nothing of its own overlaps, so that its opacity can
+// go straight into its colours instead of through an offscreen group.
+bool singleLayer(const DisplayObject& object) {
+  if (hasVisibleChildren(object)) return false;
+  const Graphics* graphics = graphicsOf(object);
+  if (!graphics) return true;
+  int layers = 0;
+  for (const auto& path : graphics->paths()) layers += (path.fill ? 1 : 0) + (path.stroke ? 1 : 0);
+  return layers <= 1;
+}
+
+// Limits drawing, and with it the size of offscreen groups, to the device pixels of a local box.
+bool clipTo(cairo_t* cr, const Rect& local) {
+  if (local.empty()) return false;
+  double xs[4] = {local.left, local.right, local.left, local.right};
+  double ys[4] = {local.top, local.top, local.bottom, local.bottom};
+  Rect device;
+  for (int i = 0; i < 4; ++i) {
+    cairo_user_to_device(cr, &xs[i], &ys[i]);
+    device.add(Point{xs[i], ys[i]});
+  }
+  cairo_matrix_t saved;
+  cairo_get_matrix(cr, &saved);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, std::floor(device.left) - 1, std::floor(device.top) - 1,
+                  std::ceil(device.right) - std::floor(device.left) + 2,
+                  std::ceil(device.bottom) - std::floor(device.top) + 2);
+  cairo_set_matrix(cr, &saved);
+  cairo_clip(cr);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  return x2 > x1 && y2 > y1;
+}
+
+class TreePainter {
+ public:
+  explicit TreePainter(cairo_t* cr) : cr_(cr) {}
+
+  // Own content and visible children; the object's own transform, opacity and mask are the
+  // caller's. `alpha` reaches the content only when it is a single layer.
+  void subtree(const DisplayObject& object, double alpha) {
+    if (const Graphics* graphics = graphicsOf(object)) paintGraphics(cr_, *graphics, alpha);
+    if (auto* painted = dynamic_cast<const Painted*>(&object)) painted->paint(cr_, alpha);
+    if (auto* container = dynamic_cast<const Container*>(&object)) {
+      for (const auto& child : container->children()) placed(*child);
+    }
+  }
+
+  // A child as its parent shows it: transform, visibility, opacity, mask, pressed look.
+  void placed(const DisplayObject& object) {
+    if (!object.visible() || object.isMask() || object.alpha() <= 0) return;
+    Matrix local = object.localMatrix();
+    if (!usable(local)) return;
+    cairo_save(cr_);
+    applyMatrix(cr_, local);
+    withEffects(object, std::min(object.alpha(), 1.0));
+    cairo_restore(cr_);
+  }
+
+ private:
+  void withEffects(const DisplayObject& object, double alpha) {
+    if (object.mask()) {
+      masked(object, alpha);
+      return;
+    }
+    cairo_save(cr_);
+    pressedLook(object);
+    if (alpha >= 1 || singleLayer(object)) {
+      subtree(object, alpha);
+    } else if (clipTo(cr_, object.localBounds())) {
+      cairo_push_group(cr_);
+      subtree(object, 1.0);
+      cairo_pop_group_to_source(cr_);
+      cairo_paint_with_alpha(cr_, alpha);
+    }
+    cairo_restore(cr_);
+  }
+
+  void pressedLook(const DisplayObject& object) {
+    auto* button = dynamic_cast<const Button*>(&object);
+    if (!button || !button->pressed()) return;
+    Rect bounds = button->localBounds();
+    if (bounds.empty()) return;
+    double cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
+    cairo_translate(cr_, cx, cy);
+    cairo_scale(cr_, kPressedScale, kPressedScale);
+    cairo_translate(cr_, -cx, -cy);
+  }
+
+  // The object drawn offscreen, then shown through the alpha of its mask's drawing. The mask
+  // stands where the tree puts it, wherever that is relative to the object.
+  void masked(const DisplayObject& object, double alpha) {
+    const DisplayObject& mask = *object.mask();
+    if (!mask.visible() || maskDepth_ >= kMaxMaskDepth) return;
+    Matrix maskToObject = mask.stageMatrix().then(object.stageMatrix().inverted());
+    if (!usable(maskToObject)) return;
+    cairo_save(cr_);
+    if (!clipTo(cr_, object.localBounds()) || !clipTo(cr_, maskToObject.apply(mask.localBounds()))) {
+      cairo_restore(cr_);
+      return;
+    }
+    ++maskDepth_;
+    cairo_push_group(cr_);
+    cairo_save(cr_);
+    pressedLook(object);
+    subtree(object, 1.0);
+    cairo_restore(cr_);
+    cairo_pattern_t* content = cairo_pop_group(cr_);
+
+    cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
+    cairo_save(cr_);
+    applyMatrix(cr_, maskToObject);
+    withEffects(mask, std::min(mask.alpha(), 1.0));
+    cairo_restore(cr_);
+    cairo_pattern_t* coverage = cairo_pop_group(cr_);
+    --maskDepth_;
+
+    if (alpha < 1) cairo_push_group(cr_);
+    cairo_set_source(cr_, content);
+    cairo_mask(cr_, coverage);
+    if (alpha < 1) {
+      cairo_pop_group_to_source(cr_);
+      cairo_paint_with_alpha(cr_, alpha);
+    }
+    cairo_pattern_destroy(content);
+    cairo_pattern_destroy(coverage);
+    cairo_restore(cr_);
+  }
+
+  cairo_t* cr_;
+  int maskDepth_ = 0;
+};
+
+}  // namespace
+
+void paintGraphics(cairo_t* cr, const Graphics& graphics, double alpha) {
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  for (const auto& path : graphics.paths()) {
+    if ((!path.fill && !path.stroke) || path.commands.empty()) continue;
+    tracePath(cr, path.commands);
+    if (path.fill) {
+      setColor(cr, *path.fill, alpha);
+      if (path.stroke) {
+        cairo_fill_preserve(cr);
+      } else {
+        cairo_fill(cr);
+      }
+    }
+    if (path.stroke) {
+      const StrokeStyle& style = *path.stroke;
+      double width = style.thickness;
+      if (!(width > 0)) {  // a hairline: one device pixel at any scale
+        double dy = 0;
+        width = 1;
+        cairo_device_to_user_distance(cr, &width, &dy);
+        width = std::abs(width);
+      }
+      cairo_set_line_width(cr, width);
+      cairo_set_line_cap(cr, style.round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_SQUARE);
+      cairo_set_line_join(cr, style.round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+      setColor(cr, style.color, alpha);
+      cairo_stroke(cr);
+    }
+  }
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
+void paintSubtree(cairo_t* cr, const DisplayObject& object) { TreePainter(cr).subtree(object, 1.0); }
+
+struct Renderer::Cache {
+  cairo_surface_t* frame = nullptr;
+};
+
+Renderer::Renderer() : cache_(new Cache) {}
+
+Renderer::~Renderer() {
+  if (cache_->frame) cairo_surface_destroy(cache_->frame);
+  delete cache_;
+}
+
+void Renderer::render(const Stage& stage, cairo_t* cr, double scale, double dx, double dy) {
+  if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  cairo_save(cr);
+  cairo_translate(cr, dx, dy);
+  cairo_scale(cr, scale, scale);
+  cairo_rectangle(cr, 0, 0, kStageWidth, kStageHeight);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  paintSubtree(cr, stage);
+  cairo_restore(cr);
+}
+
+bool Renderer::writePng(const Stage& stage, const std::string& path) {
+  if (!cache_->frame) {
+    cache_->frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kStageWidth), int(kStageHeight));
+  }
+  if (cairo_surface_status(cache_->frame) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_t* cr = cairo_create(cache_->frame);
+  render(stage, cr);
+  bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_flush(cache_->frame);
+  return drawn && cairo_surface_write_to_png(cache_->frame, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace engine
