@@ -79,7 +79,7 @@ make_fals() {
   sox -n "${PART[@]}" "$p.swish.wav" synth 0.15 pinknoise \
     highpass 1200 lowpass 5000 fade h 0.04 0.15 0.11 gain -4
   part "$p.tick.wav" sine 2400 0 0.012 0.001 -8
-  finish fals -10 0.15
+  finish fals -6 0.15
 }
 
 # A happy fanfare: a rising arpeggio, then the full chord held, with a sparkle on top.

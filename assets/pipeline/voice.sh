@@ -22,10 +22,12 @@ speak_one() {
     touch "$out"
     return 0
   fi
-  local raw="$cache_dir/$name.raw.wav" shaped="$cache_dir/$name.shaped.wav"
+  local raw="$cache_dir/$name.raw.wav" shaped="$cache_dir/$name.shaped.wav" fallback=0
+  rm -f "$key"
   if ! flite -voice slt --setf duration_stretch=1.1 -t "$text" -o "$raw" 2>/dev/null \
       || [[ ! -s $raw ]]; then
     echo "voice: flite failed on $name, using espeak-ng" >&2
+    fallback=1
     espeak-ng -v en-us -s 140 -w "$raw" "$text" \
       || { echo "voice: cannot synthesise '$name' ($text)" >&2; return 1; }
   fi
@@ -40,7 +42,8 @@ speak_one() {
   fi
   mv "$shaped" "$out"
   rm -f "$raw"
-  printf '%s' "$want" >"$key"
+  # A line spoken by the fallback voice is not cached, so that a later run tries flite again.
+  if [[ $fallback == 0 ]]; then printf '%s' "$want" >"$key"; fi
 }
 
 if [[ $# -ne 4 ]]; then
