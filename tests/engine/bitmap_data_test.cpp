@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/bitmap.h"
+#include "tests/engine/render_support.h"
+
+namespace engine {
+namespace {
+
+using testing::channelDistance;
+
+// Rows of unpremultiplied 0xAARRGGBB, top to bottom.
+using Pixels = std::vector<std::vector<uint32_t>>;
+
+Pixels pixelsOf(const BitmapData& bitmap) {
+  Pixels out(bitmap.height(), std::vector<uint32_t>(bitmap.width()));
+  for (int y = 0; y < bitmap.height(); ++y) {
+    for (int x = 0; x < bitmap.width(); ++x) out[y][x] = bitmap.pixel(x, y);
+  }
+  return out;
+}
+
+void expectPixels(const BitmapData& bitmap, const Pixels& want, int tolerance = 2) {
+  Pixels got = pixelsOf(bitmap);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t y = 0; y < want.size(); ++y) {
+    for (size_t x = 0; x < want[y].size(); ++x) {
+      EXPECT_LE(channelDistance(got[y][x], want[y][x]), tolerance)
+          << "at " << x << "," << y << ": " << std::hex << got[y][x] << " wanted " << want[y][x];
+    }
+  }
+}
+
+std::string pngBytes(const BitmapData& bitmap) {
+  std::string out;
+  cairo_surface_write_to_png_stream(
+      bitmap.surface(),
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out);
+  return out;
+}
+
+constexpr uint32_t R = 0xffff0000, B = 0xff0000ff, O = 0x00000000;
+
+TEST(BitmapData, FillsWholeOrARectangle) {
+  BitmapData bitmap(4, 4);
+  expectPixels(bitmap, {{O, O, O, O}, {O, O, O, O}, {O, O, O, O}, {O, O, O, O}});
+  bitmap.fill(0xff0000);
+  bitmap.fillRect(Rect::of(1, 2, 2, 2), 0x0000ff);
+  bitmap.fillRect(Rect::of(3, 0, 1, 1), 0x0000ff, 0.5);  // replaces, not blends
+  expectPixels(bitmap, {{R, R, R, 0x800000ff}, {R, R, R, R}, {R, B, B, R}, {R, B, B, R}});
+}
+
+TEST(BitmapData, EraseCutsTheOtherBitmapsOpacityOut) {
+  BitmapData card(4, 4, 0xff0000, 1.0);
+  BitmapData brush(2, 2);
+  brush.fillRect(Rect::of(0, 0, 1, 2), 0x123456, 1.0);
+  brush.fillRect(Rect::of(1, 0, 1, 2), 0x123456, 0.5);
+  card.erase(brush, {1, 1});
+  card.erase(brush, {3, 3});  // hangs off the corner: only its overlap counts
+  constexpr uint32_t H = 0x7fff0000;  // half the opacity taken
+  expectPixels(card, {{R, R, R, R}, {R, O, H, R}, {R, O, H, R}, {R, R, R, O}});
+}
+
+TEST(BitmapData, EraseWithItselfEmptiesWhereItOverlaps) {
+  BitmapData card(4, 4, 0xff0000, 1.0);
+  card.erase(card, {2, 0});
+  expectPixels(card, {{R, R, O, O}, {R, R, O, O}, {R, R, O, O}, {R, R, O, O}});
+}
+
+TEST(BitmapData, DrawsAShapeThroughTheGivenMatrix) {
+  Shape square;
+  square.setPosition(100, 100);  // its own transform is left out
+  square.graphics().beginFill(0x0000ff);
+  square.graphics().drawRect(0, 0, 1, 1);
+  BitmapData bitmap(4, 4, 0xff0000, 1.0);
+  bitmap.draw(square, Matrix{2, 0, 0, 2, 1, 0});
+  expectPixels(bitmap, {{R, B, B, R}, {R, B, B, R}, {R, R, R, R}, {R, R, R, R}});
+}
+
+TEST(BitmapData, ABitmapMasksByItsAlpha) {
+  Container scene;
+  auto& blue = static_cast<Shape&>(scene.addChild(std::make_shared<Shape>()));
+  blue.graphics().beginFill(0x0000ff);
+  blue.graphics().drawRect(0, 0, 4, 4);
+  auto coverage = std::make_shared<BitmapData>(4, 4);
+  coverage->fillRect(Rect::of(0, 0, 1, 4), 0x00ff00, 1.0);
+  coverage->fillRect(Rect::of(1, 1, 1, 2), 0x00ff00, 0.5);
+  auto mask = std::make_shared<Bitmap>(coverage);
+  scene.addChild(mask);  // in the tree, yet drawn only as the mask
+  blue.setMask(mask);
+
+  BitmapData drawn(4, 4);
+  drawn.draw(scene);
+  constexpr uint32_t H = 0x800000ff;
+  expectPixels(drawn, {{B, O, O, O}, {B, H, O, O}, {B, H, O, O}, {B, O, O, O}});
+
+  EXPECT_TRUE(mask->hitContent({0.5, 3.9}));
+  EXPECT_TRUE(mask->hitContent({1.2, 1.2}));
+  EXPECT_FALSE(mask->hitContent({1.5, 0.5}));
+  EXPECT_FALSE(mask->hitContent({-0.5, 0.5}));
+  EXPECT_FALSE(mask->hitContent({4.0, 0.5}));
+  EXPECT_FALSE(mask->hitContent({1e300, 0.5}));
+}
+
+TEST(Bitmap, IsSizedByItsPixelsAndSharesThem) {
+  auto shared = std::make_shared<BitmapData>(30, 20, 0x00ff00, 1.0);
+  Bitmap a(shared), b(shared);
+  EXPECT_EQ(a.className(), "Bitmap");
+  EXPECT_DOUBLE_EQ(a.contentBounds().width(), 30);
+  EXPECT_DOUBLE_EQ(a.contentBounds().height(), 20);
+  shared->fillRect(Rect::of(0, 0, 10, 10), 0, 0);
+  EXPECT_FALSE(b.hitContent({5, 5}));
+  EXPECT_TRUE(b.hitContent({15, 5}));
+  Bitmap empty(nullptr);
+  EXPECT_TRUE(empty.contentBounds().empty());
+  EXPECT_FALSE(empty.hitContent({0, 0}));
+}
+
+TEST(BitmapData, OversizedBitmapsAreEmpty) {
+  BitmapData huge(BitmapData::kMaxSide + 1, 10);
+  EXPECT_EQ(huge.width(), 0);
+  EXPECT_EQ(huge.height(), 0);
+  BitmapData negative(-3, 4);
+  EXPECT_EQ(negative.width(), 0);
+  huge.fill(0xffffff);
+  EXPECT_EQ(huge.pixel(0, 0), 0u);
+}
+
+TEST(BitmapData, DecodesPngAndJpeg) {
+  BitmapData source(3, 2, 0x00ff00, 1.0);
+  source.fillRect(Rect::of(0, 0, 1, 1), 0xff0000, 0.5);
+  std::string error;
+  auto png = BitmapData::decode(pngBytes(source), error);
+  ASSERT_TRUE(png) << error;
+  expectPixels(*png, pixelsOf(source));
+
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, false, 8, 16, 8);
+  gdk_pixbuf_fill(pixbuf, 0x2080c0ff);
+  gchar* buffer = nullptr;
+  gsize length = 0;
+  ASSERT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &length, "jpeg", nullptr, "quality", "95", nullptr));
+  std::string jpegBytes(buffer, length);
+  g_free(buffer);
+  g_object_unref(pixbuf);
+  auto jpeg = BitmapData::decode(jpegBytes, error);
+  ASSERT_TRUE(jpeg) << error;
+  EXPECT_EQ(jpeg->width(), 16);
+  EXPECT_EQ(jpeg->height(), 8);
+  EXPECT_LE(channelDistance(jpeg->pixel(7, 3), 0xff2080c0), 4);
+}
+
+TEST(BitmapData, BadBytesGiveNothingAndSayWhy) {
+  BitmapData source(8, 8, 0x336699, 1.0);
+  std::string png = pngBytes(source);
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "no bytes"},
+      {"text", "<html>not found</html>", "not a PNG or JPEG picture"},
+      {"truncated png", png.substr(0, png.size() / 2), "bad PNG"},
+      {"png signature only", png.substr(0, 8), "bad PNG"},
+      {"jpeg signature then junk", std::string("\xff\xd8\xff\xe0") + std::string(200, 'x'), "bad JPEG"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(BitmapData::decode(c.bytes, error), nullptr) << c.name;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace engine
