@@ -1,15 +1,168 @@
 #include "games/memory/memory_game.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime.h"
+#include "games/memory/memory_card.h"
 #include "shell/root_timeline.h"
 
 namespace games {
 
-MemoryGame::MemoryGame(shell::RootTimeline& root) : root_(root) {}
+namespace {
 
-void MemoryGame::beginLevel(int) {}
+constexpr double kMoveDelayMs = 900;
 
-void MemoryGame::describeFields(nlohmann::json&) const {}
+}  // namespace
+
+void shuffleByRandomSwaps(std::vector<std::string>& values, int swaps, const std::function<double()>& random) {
+  const double n = double(values.size());
+  for (int swap = 0; swap < swaps; ++swap) {
+    auto i = size_t(std::floor(random() * n));
+    auto j = size_t(std::floor(random() * n));
+    std::swap(values.at(i), values.at(j));
+  }
+}
+
+MemoryLevel::MemoryLevel(shell::RootTimeline& root, const MemoryLevelSpec& spec) : root_(root), spec_(spec) {}
+
+std::string MemoryLevel::named(std::string_view operation) const {
+  std::string name(operation);
+  if (spec_.level > 1) name += std::to_string(spec_.level);
+  return name;
+}
+
+void MemoryLevel::startGame() {
+  gotoWin = false;
+  firstCard.reset();
+  secondCard.reset();
+  cards.clear();
+  setupGame();
+
+  cardValues.clear();
+  for (int face = 1; face <= spec_.cards / 2; ++face) {
+    cardValues.push_back("card" + std::to_string(face));
+    cardValues.push_back("card" + std::to_string(face));
+  }
+  engine::Random& random = root_.runtime().random();
+  shuffleByRandomSwaps(cardValues, spec_.swaps, [&random] { return random.next(); });
+
+  const size_t dealt = std::min(cards.size(), cardValues.size());
+  for (size_t k = 0; k < dealt; ++k) {
+    auto card = cards[k].lock();
+    card->hiddenValue = cardValues[k];
+    card->setButtonMode(true);
+    card->addEventListener(engine::EventType::Click, named("flipCard"), &root_,
+                           [this](engine::Event& event) { flipCard(event); });
+  }
+  root_.addEventListener(engine::EventType::EnterFrame, named("update"), &root_,
+                         [this](engine::Event& event) { update(event); });
+}
+
+void MemoryLevel::setupGame() {
+  for (const auto& child : root_.children()) {
+    if (child->className() != spec_.cardClass) continue;
+    if (auto card = std::dynamic_pointer_cast<MemoryCard>(child)) cards.push_back(card);
+  }
+}
+
+void MemoryLevel::showFace(MemoryCard& card) { card.gotoAndStop(card.hiddenValue); }
+
+void MemoryLevel::flipCard(engine::Event& event) {
+  auto* touched = dynamic_cast<MemoryCard*>(event.currentTarget);
+  if (!touched) return;
+  auto card = std::static_pointer_cast<MemoryCard>(touched->shared_from_this());
+  auto first = firstCard.lock();
+  auto second = secondCard.lock();
+  root_.sound_fals();
+  if (!first) {
+    firstCard = card;
+    showFace(*card);
+  } else if (!second) {
+    if (card == first) return;
+    secondCard = card;
+    showFace(*card);
+  } else {
+    first->gotoAndStop("back");
+    second->gotoAndStop("back");
+    secondCard.reset();
+    firstCard = card;
+    showFace(*card);
+  }
+}
+
+void MemoryLevel::update(engine::Event&) {
+  if (gotoWin) {
+    gotoWin = false;
+    auto& runtime = root_.runtime();
+    moveTimer_ = runtime.timers().start(kMoveDelayMs, runtime.nowMs(), &root_, named("gotoWin"), [this] {
+      moveTimer_ = 0;
+      root_.gotoAndStop(spec_.nextLabel);
+    });
+  }
+  handleGameLogic();
+}
+
+void MemoryLevel::handleGameLogic() {
+  auto first = firstCard.lock();
+  auto second = secondCard.lock();
+  if (!first || !second || first->hiddenValue != second->hiddenValue) return;
+  root_.sound_tru();
+  for (const auto& found : {first, second}) {
+    found->removeEventListener(engine::EventType::Click, named("flipCard"));
+    found->setButtonMode(false);
+  }
+  firstCard.reset();
+  secondCard.reset();
+  score += 2;
+  if (score == spec_.cards) gotoWin = true;
+}
+
+void MemoryLevel::cancelMove() {
+  if (moveTimer_ == 0) return;
+  root_.runtime().timers().cancel(moveTimer_);
+  moveTimer_ = 0;
+}
+
+void MemoryLevel::describeFields(nlohmann::json& out) const {
+  // A card as the driver's path finds it among the root's children, or null once it is gone.
+  auto pathOf = [this](const std::weak_ptr<MemoryCard>& weak) -> nlohmann::json {
+    auto card = weak.lock();
+    if (!card || card->parent() != &root_) return nullptr;
+    int k = 0;
+    for (const auto& child : root_.children()) {
+      if (child->className() == card->className()) ++k;
+      if (child == card) break;
+    }
+    return "@" + card->className() + ":" + std::to_string(k);
+  };
+  auto paths = nlohmann::json::array();
+  for (const auto& card : cards) paths.push_back(pathOf(card));
+  out[named("score")] = score;
+  out[named("firstCard")] = pathOf(firstCard);
+  out[named("secondCard")] = pathOf(secondCard);
+  out[named("cards")] = std::move(paths);
+  out[named("cardValues")] = cardValues;
+  out[named("gotoWin")] = gotoWin;
+}
+
+MemoryGame::MemoryGame(shell::RootTimeline& root) {
+  for (const auto& spec : kMemoryLevels) levels_.emplace_back(root, spec);
+}
+
+void MemoryGame::beginLevel(int number) {
+  // A move still pending from an earlier visit would carry a fresh start off to another level.
+  for (auto& level : levels_) level.cancelMove();
+  auto& started = level(number);
+  started.score = 0;
+  started.startGame();
+}
+
+void MemoryGame::describeFields(nlohmann::json& out) const {
+  for (const auto& level : levels_) level.describeFields(out);
+}
 
 }  // namespace games
