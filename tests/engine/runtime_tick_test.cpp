@@ -1,0 +1,79 @@
+#include "tests/engine/runtime_fixture.h"
+
+#include <thread>
+
+namespace engine::runtime_test {
+namespace {
+
+using TickOrder = RuntimeTest;
+
+TEST_F(TickOrder, NoticesThenTimersThenEnterFrameThenClipsAdvance) {
+  MovieClip& clock = show(clip("Clock", frames(2)));
+  takeCalls();
+  clock.addEventListener(EventType::EnterFrame, "onTick", &clock, [this](Event&) { note("enterFrame"); });
+  runtime.timers().start(0, runtime.nowMs(), &clock, "onTimer", [this] {
+    note("timer");
+    runtime.post([this] { note("notice posted by the timer"); });
+  });
+  runtime.post([this] { note("notice"); });
+
+  runtime.tick();
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"notice", "timer", "enterFrame", "Clock 2"}));
+  runtime.tick();
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"notice posted by the timer", "enterFrame", "Clock 1"}));
+}
+
+TEST_F(TickOrder, WorkFromAnotherThreadRunsOnTheNextTick) {
+  std::thread worker([this] { runtime.post([this] { note("decoded"); }); });
+  worker.join();
+  EXPECT_EQ(calls, std::vector<std::string>{});
+  runtime.tick();
+  EXPECT_EQ(calls, std::vector<std::string>{"decoded"});
+}
+
+TEST_F(TickOrder, ParentsGoBeforeChildrenInTreeOrder) {
+  TimelineBuilder board(3);
+  board.place(1, "left", 1, 3, kind("Left", frames(3)));
+  board.place(2, "right", 1, 3, kind("Right", frames(3)));
+  MovieClip& b = show(clip("Board", board.build()));
+  b.setName("board");
+  for (const char* name : {"left", "right"}) listen(b.child(name), EventType::EnterFrame);
+  listen(b, EventType::EnterFrame);
+  show(clip("After", frames(2)));
+  takeCalls();
+  runtime.tick();
+  EXPECT_EQ(calls, (std::vector<std::string>{"board enterFrame", "left enterFrame", "right enterFrame", "Board 2",
+                                             "Left 2", "Right 2", "After 2"}));
+}
+
+TEST_F(TickOrder, AClipIsAdvancedAtMostOncePerTick) {
+  auto early = clip("Early", frames(3));
+  show(early);
+  // On its frame 2 the later clip takes the early one under it, where the tick would reach it again.
+  show(clip("Late", frames(3), {{2, [early](MovieClip& self) { self.addChild(early); }}}));
+  takeCalls();
+  runtime.tick();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Early 2", "Late 2"}));
+  EXPECT_EQ(early->currentFrame(), 2);
+}
+
+TEST_F(TickOrder, AClipCreatedDuringTheTickIsNotAdvancedUntilTheNext) {
+  std::shared_ptr<MovieClip> born;
+  stage().addEventListener(EventType::EnterFrame, "spawn", nullptr, [&](Event&) {
+    if (born) return;
+    born = clip("Born", frames(3));
+    show(born);
+  });
+  TimelineBuilder t(3);
+  t.place(1, "placed", 2, 3, kind("Placed", frames(3)));
+  show(clip("Board", t.build()));
+  takeCalls();
+
+  runtime.tick();
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Born 1", "Placed 1", "Board 2"}));
+  runtime.tick();
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Board 3", "Placed 2", "Born 2"}));
+}
+
+}  // namespace
+}  // namespace engine::runtime_test
