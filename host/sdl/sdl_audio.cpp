@@ -1,0 +1,63 @@
+#include "host/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace host {
+
+namespace {
+constexpr int kStartChannels = 32;
+// Enough for a child pressing everything at once; past this a new sound is dropped and reported.
+constexpr int kMostChannels = 128;
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundDir, engine::EventLog& log, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudio> audio(new SdlAudio(std::move(soundDir), log));
+  audio->channels_ = Mix_AllocateChannels(kStartChannels);
+  return audio;
+}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [name, chunk] : chunks_) {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& name) {
+  auto found = chunks_.find(name);
+  if (found != chunks_.end()) return found->second;
+  std::string path = soundDir_ + "/" + name + ".wav";
+  Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+  if (!loaded) log_.write("fail sound " + name + ": cannot read " + path + " (" + Mix_GetError() + ")");
+  chunks_[name] = loaded;
+  return loaded;
+}
+
+void SdlAudio::play(int, const std::string& name, bool loop) {
+  Mix_Chunk* sound = chunk(name);
+  if (!sound) return;
+  if (Mix_PlayChannel(-1, sound, loop ? -1 : 0) >= 0) return;
+  if (channels_ < kMostChannels) {
+    channels_ = Mix_AllocateChannels(channels_ * 2);
+    if (Mix_PlayChannel(-1, sound, loop ? -1 : 0) >= 0) return;
+  }
+  log_.write("fail sound " + name + ": every audio channel is busy");
+}
+
+void SdlAudio::stopAll() { Mix_HaltChannel(-1); }
+
+int SdlAudio::playingCount() const { return Mix_Playing(-1); }
+
+}  // namespace host

@@ -1,0 +1,288 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "host/headless/demo_road.h"
+#include "host/sdl/desktop_platform.h"
+#include "host/sdl/frame_pacer.h"
+#include "host/sdl/letterbox.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/session.h"
+
+namespace host {
+
+namespace {
+
+constexpr uint32_t kBarColour = 0xE4ECE6;  // a soft sage, calm beside any screen
+constexpr int kMinWidth = 320;
+
+class StderrLog : public engine::EventLog {
+ public:
+  void write(std::string_view line) override { std::cerr << line << '\n'; }
+};
+
+double secondsNow() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// The window's size at start: the stage's own, or the largest 16:9 that fits the screen.
+void startSize(int& width, int& height) {
+  width = int(engine::kStageWidth);
+  height = int(engine::kStageHeight);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  double fit = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.9 / height});
+  width = std::max(kMinWidth, int(width * fit));
+  height = width * 9 / 16;
+}
+
+class Window {
+ public:
+  Window(SDL_Window* window, SDL_Renderer* renderer, Session& session, DesktopPlatform& platform)
+      : window_(window), renderer_(renderer), session_(session), platform_(platform),
+        hand_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)),
+        arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)) {}
+
+  ~Window() {
+    dropFrame();
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
+  }
+
+  void run() {
+    FramePacer pacer(secondsNow());
+    bool dirty = true;
+    while (!quitting()) {
+      if (pacer.takeTick(secondsNow())) {
+        session_.runtime().tick();
+        dirty = true;
+      }
+      if (quitting()) break;
+      if (dirty) {
+        present();
+        updateCursor();
+        dirty = false;
+      }
+      platform_.reapLaunchers();
+      double wait = pacer.nextDue() - secondsNow();
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, std::max(0, int(std::ceil(wait * 1000))))) {
+        do {
+          dirty |= handle(event);
+        } while (!quitting() && SDL_PollEvent(&event));
+      }
+    }
+  }
+
+ private:
+  bool quitting() const { return closed_ || platform_.quitRequested() || session_.runtime().quitRequested(); }
+
+  // Whether the event changed anything worth drawing.
+  bool handle(const SDL_Event& e) {
+    engine::Stage& stage = session_.stage();
+    switch (e.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        return false;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releasePointer();
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
+        return e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) return false;
+        if (e.key.keysym.sym == SDLK_F11) {
+          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          return true;
+        }
+        std::string key = stageKeyName(e.key.keysym.sym);
+        if (key.empty()) return false;
+        stage.keyDown(key);
+        return true;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+        pointerInside_ = true;
+        stage.pointerMove(fromWindow(e.motion.x, e.motion.y));
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pressing_ != Press::None) return false;
+        pointerInside_ = true;
+        pressing_ = Press::Mouse;
+        stage.pointerDown(fromWindow(e.button.x, e.button.y));
+        return true;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pressing_ != Press::Mouse)
+          return false;
+        pressing_ = Press::None;
+        stage.pointerUp(fromWindow(e.button.x, e.button.y));
+        return true;
+      case SDL_FINGERDOWN:
+        if (pressing_ != Press::None) return false;
+        pressing_ = Press::Finger;
+        finger_ = e.tfinger.fingerId;
+        stage.pointerDown(fromTouch(e.tfinger.x, e.tfinger.y));
+        return true;
+      case SDL_FINGERMOTION:
+        if (pressing_ != Press::Finger || e.tfinger.fingerId != finger_) return false;
+        stage.pointerMove(fromTouch(e.tfinger.x, e.tfinger.y));
+        return true;
+      case SDL_FINGERUP:
+        if (pressing_ != Press::Finger || e.tfinger.fingerId != finger_) return false;
+        pressing_ = Press::None;
+        stage.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // A press the window will never see end (the window lost focus) ends where the pointer was.
+  void releasePointer() {
+    if (pressing_ == Press::None) return;
+    pressing_ = Press::None;
+    session_.stage().pointerUp(session_.stage().pointer());
+  }
+
+  // Mouse positions are in window units, which high-DPI screens draw at several pixels each.
+  engine::Point fromWindow(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    double sx = w > 0 ? double(frameWidth_) / w : 1, sy = h > 0 ? double(frameHeight_) / h : 1;
+    return letterbox_.toStage(x * sx, y * sy);
+  }
+
+  engine::Point fromTouch(float x, float y) const { return letterbox_.toStage(x * frameWidth_, y * frameHeight_); }
+
+  // A cairo surface of the drawable's pixel size and the texture that shows it.
+  bool ensureFrame() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (frame_ && w == frameWidth_ && h == frameHeight_) return true;
+    dropFrame();
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (!texture_ || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) {
+      std::cerr << "sprout: cannot make a " << w << "x" << h << " frame: " << SDL_GetError() << '\n';
+      dropFrame();
+      return false;
+    }
+    frameWidth_ = w;
+    frameHeight_ = h;
+    letterbox_ = Letterbox::fit(w, h);
+    return true;
+  }
+
+  void dropFrame() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (frame_) cairo_surface_destroy(frame_);
+    texture_ = nullptr;
+    frame_ = nullptr;
+    frameWidth_ = frameHeight_ = 0;
+  }
+
+  void present() {
+    if (!ensureFrame()) return;
+    cairo_t* cr = cairo_create(frame_);
+    cairo_set_source_rgb(cr, ((kBarColour >> 16) & 0xff) / 255.0, ((kBarColour >> 8) & 0xff) / 255.0,
+                         (kBarColour & 0xff) / 255.0);
+    cairo_paint(cr);
+    session_.renderer().render(session_.stage(), cr, letterbox_.scale, letterbox_.dx, letterbox_.dy);
+    cairo_destroy(cr);
+    cairo_surface_flush(frame_);
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // The hand over anything pressable, as the scene under a still pointer changes too.
+  void updateCursor() {
+    bool overButton = false;
+    if (pointerInside_) {
+      engine::Stage& stage = session_.stage();
+      for (engine::DisplayObject* o = stage.targetAt(stage.pointer()); o && !overButton; o = o->parent()) {
+        auto* container = dynamic_cast<engine::Container*>(o);
+        overButton = container && container->buttonMode();
+      }
+    }
+    SDL_Cursor* wanted = overButton ? hand_ : arrow_;
+    if (wanted && wanted != shown_) {
+      SDL_SetCursor(wanted);
+      shown_ = wanted;
+    }
+  }
+
+  enum class Press { None, Mouse, Finger };
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  Session& session_;
+  DesktopPlatform& platform_;
+  SDL_Cursor* hand_;
+  SDL_Cursor* arrow_;
+  SDL_Cursor* shown_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  cairo_surface_t* frame_ = nullptr;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  Letterbox letterbox_;
+  Press pressing_ = Press::None;
+  SDL_FingerID finger_ = 0;
+  bool pointerInside_ = false;
+  bool closed_ = false;
+};
+
+int noDisplay(const Options& options, const std::string& why) {
+  std::cerr << "sprout: no display (" << why << "); playing the demo headless instead\n";
+  SDL_Quit();
+  return runDemo(options);
+}
+
+}  // namespace
+
+int runWindowed(const Options& options) {
+  // Touches are read as touches; SDL's copies of them as mouse events would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(options, SDL_GetError());
+  int width = 0, height = 0;
+  startSize(width, height);
+  SDL_Window* window = SDL_CreateWindow("Sprout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) return noDisplay(options, SDL_GetError());
+  SDL_SetWindowMinimumSize(window, kMinWidth, kMinWidth * 9 / 16);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(window);
+    return noDisplay(options, why);
+  }
+
+  StderrLog log;
+  std::string audioError;
+  std::unique_ptr<SdlAudio> audio = SdlAudio::open(assetDirectory() + "/sounds", log, audioError);
+  if (!audio) std::cerr << "sprout: no audio device (" << audioError << "); running without sound\n";
+  {
+    DesktopPlatform platform;
+    Session session(options, log, platform);
+    session.runtime().mixer().setBackend(audio.get());
+    Window(window, renderer, session, platform).run();
+    session.runtime().mixer().setBackend(nullptr);
+  }
+  audio.reset();
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,148 @@
+// The window's pure parts: the letterbox both ways, the frame schedule, key names and the
+// addresses the browser may be given.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/sdl/desktop_platform.h"
+#include "host/sdl/frame_pacer.h"
+#include "host/sdl/letterbox.h"
+#include "host/sdl/sdl_keys.h"
+
+namespace host {
+namespace {
+
+struct LetterboxCase {
+  int width, height;
+  double scale, dx, dy;
+};
+
+class LetterboxFit : public testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(LetterboxFit, CentresTheLargestStageThatFits) {
+  const auto& c = GetParam();
+  Letterbox box = Letterbox::fit(c.width, c.height);
+  EXPECT_DOUBLE_EQ(box.scale, c.scale);
+  EXPECT_DOUBLE_EQ(box.dx, c.dx);
+  EXPECT_DOUBLE_EQ(box.dy, c.dy);
+  // The stage's far corner lands inside the window, on its edge in the direction that binds.
+  double right = box.dx + 1280 * box.scale, bottom = box.dy + 720 * box.scale;
+  EXPECT_LE(right, c.width + 0.5);
+  EXPECT_LE(bottom, c.height + 0.5);
+  EXPECT_TRUE(std::abs(right - c.width) <= 1 || std::abs(bottom - c.height) <= 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxFit,
+                         testing::Values(LetterboxCase{1280, 720, 1, 0, 0},        // exact
+                                         LetterboxCase{2560, 1440, 2, 0, 0},       // high DPI
+                                         LetterboxCase{1000, 700, 0.78125, 0, 69},  // bars above and below
+                                         LetterboxCase{1600, 720, 1, 160, 0},      // bars at the sides
+                                         LetterboxCase{640, 1000, 0.5, 0, 320}));  // portrait
+
+TEST(Letterbox, WindowPixelsMapBackToStageUnits) {
+  Letterbox box = Letterbox::fit(1000, 700);
+  engine::Point centre = box.toStage(500, 350);
+  EXPECT_NEAR(centre.x, 640, 1e-9);
+  EXPECT_NEAR(centre.y, 360 - 0.25 / box.scale, 1e-9);  // 68.75 rounds to a 69-pixel bar
+  engine::Point button = box.toStage(810 * box.scale, 69 + 360 * box.scale);
+  EXPECT_NEAR(button.x, 810, 1e-9);
+  EXPECT_NEAR(button.y, 360, 1e-9);
+}
+
+TEST(Letterbox, PointsInTheBarsHoldToTheStageEdge) {
+  Letterbox box = Letterbox::fit(1600, 720);
+  EXPECT_DOUBLE_EQ(box.toStage(10, 300).x, 0);
+  EXPECT_DOUBLE_EQ(box.toStage(1590, 300).x, 1280);
+  EXPECT_DOUBLE_EQ(box.toStage(800, -40).y, 0);
+  EXPECT_DOUBLE_EQ(box.toStage(800, 9000).y, 720);
+}
+
+TEST(Letterbox, AnEmptyWindowGivesAUsableBox) {
+  Letterbox box = Letterbox::fit(0, 0);
+  EXPECT_GT(box.scale, 0);
+  engine::Point p = box.toStage(5, 5);
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+constexpr double kPeriod = 1.0 / 24;
+
+TEST(FramePacer, LateWakingDoesNotDrift) {
+  // Every wake-up comes 0 to 9 ms after the tick was due; a pacer that scheduled from the wake-up
+  // would lose about a tenth of its ticks.
+  FramePacer pacer(100.0);
+  double now = 100.0;
+  int jitter = 0;
+  while (now < 110.0) {
+    now = pacer.nextDue() + (jitter++ % 10) * 0.001;
+    pacer.takeTick(now);
+  }
+  EXPECT_NEAR(double(pacer.ticksTaken()), 240, 1);
+}
+
+TEST(FramePacer, NoTickBeforeItIsDueAndOneWhenItIs) {
+  FramePacer pacer(0.0);
+  EXPECT_FALSE(pacer.takeTick(kPeriod * 0.99));
+  EXPECT_TRUE(pacer.takeTick(kPeriod));
+  EXPECT_FALSE(pacer.takeTick(kPeriod * 1.5));
+  EXPECT_NEAR(pacer.nextDue(), 2 * kPeriod, 1e-12);
+}
+
+TEST(FramePacer, ASmallLagIsCaughtUpOnSchedule) {
+  FramePacer pacer(0.0);
+  double now = 2.5 * kPeriod;  // two ticks due, within the lag allowed
+  EXPECT_TRUE(pacer.takeTick(now));
+  EXPECT_TRUE(pacer.takeTick(now));
+  EXPECT_FALSE(pacer.takeTick(now));
+  EXPECT_NEAR(pacer.nextDue(), 3 * kPeriod, 1e-12);
+}
+
+TEST(FramePacer, AStallRestartsTheScheduleInsteadOfBursting) {
+  FramePacer pacer(0.0);
+  pacer.takeTick(kPeriod);
+  double woke = 5.0;  // the machine slept: over a hundred ticks missed
+  int burst = 0;
+  while (pacer.takeTick(woke)) ++burst;
+  EXPECT_EQ(burst, 1);
+  EXPECT_NEAR(pacer.nextDue(), woke + kPeriod, 1e-9);
+}
+
+struct KeyCase {
+  SDL_Keycode key;
+  const char* name;
+};
+
+class StageKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(StageKeys, NameTheKeyAsTheStageKnowsIt) { EXPECT_EQ(stageKeyName(GetParam().key), GetParam().name); }
+
+INSTANTIATE_TEST_SUITE_P(Keys, StageKeys,
+                         testing::Values(KeyCase{SDLK_ESCAPE, "back"}, KeyCase{SDLK_BACKSPACE, "back"},
+                                         KeyCase{SDLK_AC_BACK, "back"}, KeyCase{SDLK_MENU, "menu"},
+                                         KeyCase{SDLK_APPLICATION, "menu"}, KeyCase{SDLK_F1, "menu"},
+                                         KeyCase{SDLK_a, "a"}, KeyCase{SDLK_SPACE, "space"},
+                                         KeyCase{SDLK_RETURN, "return"}, KeyCase{SDLK_F2, "f2"}));
+
+struct AddressCase {
+  const char* url;
+  bool opens;
+};
+
+class WebAddresses : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(WebAddresses, OnlyPlainHttpAndHttpsOpen) { EXPECT_EQ(isWebAddress(GetParam().url), GetParam().opens); }
+
+INSTANTIATE_TEST_SUITE_P(Addresses, WebAddresses,
+                         testing::Values(AddressCase{"https://play.google.com/store/apps/dev?id=0", true},
+                                         AddressCase{"http://127.0.0.1:8765/promo", true},
+                                         AddressCase{"HTTPS://example.org/", true},
+                                         AddressCase{"https://", false},
+                                         AddressCase{"file:///etc/passwd", false},
+                                         AddressCase{"javascript:alert(1)", false},
+                                         AddressCase{"market://details?id=x", false},
+                                         AddressCase{"--help", false},
+                                         AddressCase{"https://a.org/ x", false},
+                                         AddressCase{"https://a.org/\nrm", false},
+                                         AddressCase{"", false}));
+
+}  // namespace
+}  // namespace host
