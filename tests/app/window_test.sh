@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven like the headless host: after the start-up, BACK shows the
+# exit panel, its no button hides it, its yes button quits with status 0. The window is resized
+# to 1000 x 700 first, so every click goes through the letterbox.
+# Usage: window_test.sh SPROUT
+set -uo pipefail
+
+sprout=$1
+for tool in Xvfb xdotool import convert compare; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (the window test needs xvfb, xdotool and imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- the window's diagnostic lines:"
+  grep -v '^ALSA lib' "$work/app.err" 2>/dev/null | tail -20
+  exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+within() {
+  local limit=$(( $1 * 10 )); shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+within 10 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+
+# Where the stage's objects are and how the screens look, from the headless host.
+printf 'tick 200\nshot %s\nkey back\nshot %s\nget ExitClipe/button_No\nget ExitClipe/button_yes\n' \
+  "$work/menu.png" "$work/panel.png" | "$sprout" --headless >"$work/headless.out" || fail "the headless host failed"
+read -r no_x no_y < <(grep '"name":"button_No"' "$work/headless.out" | sed -E 's/.*"x":([0-9.]+),"y":([0-9.]+).*/\1 \2/')
+read -r yes_x yes_y < <(grep '"name":"button_yes"' "$work/headless.out" | sed -E 's/.*"x":([0-9.]+),"y":([0-9.]+).*/\1 \2/')
+[ -n "$no_x" ] && [ -n "$yes_x" ] || fail "the headless host did not place the panel's buttons"
+
+SDL_AUDIODRIVER=dummy "$sprout" 2>"$work/app.err" &
+app_pid=$!
+within 10 xdotool search --onlyvisible --name '^Sprout$' >"$work/window" || fail "no window titled Sprout appeared"
+window=$(head -1 "$work/window")
+xdotool windowmove "$window" 0 0 windowsize "$window" 1000 700
+within 15 grep -q '^sound menu_tune' "$work/app.err" || fail "the start-up never reached the first menu"
+sleep 0.5
+
+# 1000 x 700 holds the stage at 1000/1280, below a bar of 69 pixels.
+scale=0.78125 bar=69
+screen() { awk -v x="$1" -v y="$2" -v s=$scale -v b=$bar 'BEGIN { printf "%d %d", x * s, b + y * s }'; }
+
+# Which headless screen the window shows now: the stage cut out of the screen, at stage size.
+shows() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -crop 1000x562+0+$bar +repage -resize 1280x720! "$work/stage.png"
+  local to_menu to_panel
+  to_menu=$(compare -metric RMSE "$work/stage.png" "$work/menu.png" null: 2>&1 | cut -d' ' -f1)
+  to_panel=$(compare -metric RMSE "$work/stage.png" "$work/panel.png" null: 2>&1 | cut -d' ' -f1)
+  awk -v m="$to_menu" -v p="$to_panel" 'BEGIN { exit !(m < p) }' && echo menu || echo panel
+}
+
+import -window root "$work/first.png"
+bar_colour=$(convert "$work/first.png" -format '%[hex:p{500,20}]' info:)
+[ "$bar_colour" = "E4ECE6" ] || fail "the bar above the stage is #$bar_colour, not the soft #E4ECE6"
+[ "$(shows)" = menu ] || fail "the first menu is not what the window shows"
+
+xdotool key Escape
+sleep 0.5
+[ "$(shows)" = panel ] || fail "Escape did not show the exit panel"
+
+xdotool mousemove $(screen "$no_x" "$no_y") click 1
+sleep 0.5
+[ "$(shows)" = menu ] || fail "the panel's no button did not hide it"
+
+xdotool key BackSpace
+sleep 0.5
+[ "$(shows)" = panel ] || fail "Backspace did not show the exit panel"
+xdotool mousemove $(screen "$yes_x" "$yes_y") click 1
+within 5 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the yes button did not end the program"
+wait "$app_pid"
+status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+grep -q '^quit$' "$work/app.err" || fail "no quit line on the diagnostic stream"
+echo "PASS: window letterboxed, BACK shows the panel, no hides it, yes quits with 0"
