@@ -37,7 +37,7 @@ using FrameActions = std::map<int, std::function<void(MovieClip&)>>;
 // A runtime of its own, and `calls`: what the clips and handlers did and the lines the runtime
 // wrote, in the order they happened.
 class RuntimeTest : public ::testing::Test {
- protected:
+ public:
   RuntimeTest() { stage().setName("stage"); }
 
   std::vector<std::string> calls;
