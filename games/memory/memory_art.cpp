@@ -54,9 +54,12 @@ std::shared_ptr<engine::Shape> shape() { return std::make_shared<engine::Shape>(
 std::shared_ptr<engine::DisplayObject> cardBack() {
   auto back = shape();
   auto& g = back->graphics();
+  g.beginFill(0x2F6BD0);
+  g.drawRoundRect(-kHalf, -kHalf, MemoryCard::kSize, MemoryCard::kSize, kCorner + 4);
+  g.endFill();
   g.lineStyle(8, 0xFFFFFF);
   g.beginFill(0x4F8FF7);
-  g.drawRoundRect(-kHalf + 4, -kHalf + 4, MemoryCard::kSize - 8, MemoryCard::kSize - 8, kCorner);
+  g.drawRoundRect(-kHalf + 8, -kHalf + 8, MemoryCard::kSize - 16, MemoryCard::kSize - 16, kCorner - 4);
   g.endFill();
   g.noStroke();
   for (int row = 0; row < 4; ++row) {
@@ -91,7 +94,8 @@ std::shared_ptr<engine::DisplayObject> facePicture(int face) {
     case 2: g.drawRoundRect(-52, -52, 104, 104, 16); break;
     case 3: g.drawPolygon({{0, -60}, {60, 50}, {-60, 50}}); break;
     case 4: drawHeart(g, 0, 6, 120); break;
-    case 5: g.drawPolygon(starPoints(0, 6, 64, 28)); break;
+    case 5: g.drawPolygon({{-20, -60}, {20, -60}, {20, -20}, {60, -20}, {60, 20}, {20, 20}, {20, 60},
+                           {-20, 60}, {-20, 20}, {-60, 20}, {-60, -20}, {-20, -20}}); break;
     case 6: g.drawPolygon({{0, -64}, {48, 0}, {0, 64}, {-48, 0}}); break;
     case 7:
       g.endFill();
