@@ -1,0 +1,171 @@
+#include "engine/text_field.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "engine/text_markup.h"
+
+namespace engine {
+
+namespace {
+
+// 72 dots an inch make a markup point one unit, so <font size> and the format agree.
+constexpr double kResolution = 72;
+
+EventLog* textLog = nullptr;
+
+// One context for every field: unhinted, so that text measures the same at every scale.
+PangoContext* sharedContext() {
+  static PangoContext* context = [] {
+    PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    pango_cairo_context_set_resolution(c, kResolution);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(c, options);
+    cairo_font_options_destroy(options);
+    return c;
+  }();
+  return context;
+}
+
+bool isFontFile(const std::filesystem::path& path) {
+  auto ext = path.extension().string();
+  return ext == ".ttf" || ext == ".otf" || ext == ".TTF" || ext == ".OTF";
+}
+
+}  // namespace
+
+void registerFonts(const std::string& folder, EventLog& log) {
+  textLog = &log;
+  static std::set<std::string> registered;
+  if (!registered.insert(folder).second) return;
+  std::error_code failure;
+  int added = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+    if (!entry.is_regular_file() || !isFontFile(entry.path())) continue;
+    if (FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(entry.path().c_str()))) {
+      ++added;
+    } else {
+      log.write("fail fonts " + entry.path().string() + ": not a font fontconfig can read");
+    }
+  }
+  if (failure) {
+    log.write("fail fonts " + folder + ": " + failure.message());
+  } else if (added == 0) {
+    log.write("fail fonts " + folder + ": no font files");
+  }
+  if (added == 0) return;
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+  pango_context_changed(sharedContext());
+}
+
+TextField::TextField(double width, double height, TextFormat format)
+    : DisplayObject("TextField"), width_(width), height_(height), format_(std::move(format)),
+      layout_(pango_layout_new(sharedContext())) {
+  relayout();
+}
+
+TextField::~TextField() { g_object_unref(layout_); }
+
+void TextField::setText(std::string_view plain) {
+  text_ = validText(plain);
+  pangoMarkup_.clear();
+  markupError_.clear();
+  relayout();
+}
+
+void TextField::setHtmlText(std::string_view markup) {
+  TextMarkup parsed = parseTextMarkup(markup);
+  text_ = std::move(parsed.plain);
+  pangoMarkup_ = std::move(parsed.pango);
+  markupError_ = std::move(parsed.error);
+  if (!markupError_.empty() && textLog) {
+    textLog->write("fail text " + (name().empty() ? className() : name()) + ": " + markupError_ +
+                   ", shown as plain text");
+  }
+  relayout();
+}
+
+void TextField::setFormat(TextFormat format) {
+  format_ = std::move(format);
+  relayout();
+}
+
+void TextField::setBoxSize(double width, double height) {
+  width_ = width;
+  height_ = height;
+  relayout();
+}
+
+void TextField::relayout() {
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, format_.font.c_str());
+  double size = std::isfinite(format_.size) ? std::clamp(format_.size, 1.0, 1000.0) : 24.0;
+  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+  pango_font_description_set_weight(font, format_.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_layout_set_font_description(layout_, font);
+  pango_font_description_free(font);
+
+  bool wrap = format_.wrap && width_ > 0 && std::isfinite(width_);
+  pango_layout_set_width(layout_, wrap ? int(std::min(width_, 1e6) * PANGO_SCALE) : -1);
+  pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_alignment(layout_, format_.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
+                                      : format_.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                          : PANGO_ALIGN_LEFT);
+  bool shown = false;
+  if (!pangoMarkup_.empty()) {
+    // The markup reader only writes what Pango reads; should Pango still refuse, show the text.
+    GError* refused = nullptr;
+    if (pango_parse_markup(pangoMarkup_.c_str(), -1, 0, nullptr, nullptr, nullptr, &refused)) {
+      pango_layout_set_markup(layout_, pangoMarkup_.c_str(), -1);
+      shown = true;
+    } else {
+      g_error_free(refused);
+    }
+  }
+  if (!shown) pango_layout_set_text(layout_, text_.c_str(), int(text_.size()));
+}
+
+double TextField::textWidth() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_, nullptr, &logical);
+  return double(logical.width) / PANGO_SCALE;
+}
+
+double TextField::textHeight() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_, nullptr, &logical);
+  return double(logical.height) / PANGO_SCALE;
+}
+
+void TextField::paint(cairo_t* cr, double alpha) const {
+  if (text_.empty() || !(width_ > 0) || !(height_ > 0)) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, width_, height_);
+  cairo_clip(cr);
+  // Colours the markup sets are opaque: the field's opacity goes on the whole.
+  if (alpha < 1) cairo_push_group(cr);
+  if (pango_layout_get_width(layout_) < 0) {
+    double spare = width_ - textWidth();
+    double shift = format_.align == TextAlign::Center ? spare / 2 : format_.align == TextAlign::Right ? spare : 0;
+    cairo_translate(cr, shift, 0);
+  }
+  uint32_t rgb = format_.color;
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+  pango_cairo_show_layout(cr, layout_);
+  if (alpha < 1) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/display_object.h"
+#include "engine/log.h"
+#include "engine/paint.h"
+
+typedef struct _PangoLayout PangoLayout;
+
+namespace engine {
+
+// Makes every font file in the folder (Andika's regular and bold) known to the text fields,
+// once per folder. A folder with no fonts is reported on the log; text then falls back to
+// whatever fonts the system has.
+void registerFonts(const std::string& folder, EventLog& log);
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextFormat {
+  std::string font = "Andika";
+  double size = 24;  // units per em
+  uint32_t color = 0x000000;
+  bool bold = false;
+  TextAlign align = TextAlign::Left;
+  bool wrap = false;  // wrap at the box's width; otherwise lines run on and are cut at the box
+};
+
+// Text in a box of width x height, laid out once per change and drawn from its top-left. Its
+// drawn pixels, for the pointer, are the whole box.
+class TextField : public DisplayObject, public Painted {
+ public:
+  TextField(double width, double height, TextFormat format = {});
+  ~TextField() override;
+
+  // The text shown: markup removed, entities decoded, line breaks as "\n".
+  const std::string& text() const { return text_; }
+  void setText(std::string_view plain);
+  // Formatted text (see text_markup.h); source that is not well formed shows as it stands.
+  void setHtmlText(std::string_view markup);
+  // Why the last markup was shown as plain text; empty when it was well formed.
+  const std::string& markupError() const { return markupError_; }
+
+  const TextFormat& format() const { return format_; }
+  void setFormat(TextFormat format);
+  double boxWidth() const { return width_; }
+  double boxHeight() const { return height_; }
+  void setBoxSize(double width, double height);
+
+  // The size the laid-out text takes, in units.
+  double textWidth() const;
+  double textHeight() const;
+
+  Rect contentBounds() const override { return Rect::of(0, 0, width_, height_); }
+  bool hitContent(Point local) const override { return contentBounds().contains(local); }
+  void paint(cairo_t* cr, double alpha) const override;
+
+ private:
+  void relayout();
+
+  double width_, height_;
+  TextFormat format_;
+  std::string text_;
+  std::string pangoMarkup_;  // empty: the text is plain
+  std::string markupError_;
+  PangoLayout* layout_;
+};
+
+}  // namespace engine

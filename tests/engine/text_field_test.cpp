@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/text_field.h"
+#include "tests/engine/render_support.h"
+
+namespace engine {
+namespace {
+
+using testing::channelDistance;
+using testing::DrawingStage;
+using testing::expectMatchesGolden;
+using testing::RecordingLog;
+
+constexpr const char* kSystemAndika = "/usr/share/fonts/truetype/andika";
+
+// Text fields report to the log their fonts were registered with, for the whole process.
+RecordingLog& textLog() {
+  static RecordingLog log;
+  static bool registered = (registerFonts(kSystemAndika, log), true);
+  (void)registered;
+  return log;
+}
+
+// Horizontal extent of the non-white pixels in a band of rows.
+Rect inkIn(const BitmapData& drawn, int top, int bottom) {
+  Rect ink;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (channelDistance(drawn.pixel(x, y), 0xffffffff) > 60) ink.add(Point{double(x), double(y)});
+    }
+  }
+  return ink;
+}
+
+TEST(TextField, ShowsPlainAndFormattedTextAndGivesThePlainTextBack) {
+  textLog();
+  TextField field(300, 50);
+  EXPECT_EQ(field.className(), "TextField");
+  field.setHtmlText("<b>A</b> is for <font color=\"#ff0000\">apple</font><br>&amp; ant");
+  EXPECT_EQ(field.text(), "A is for apple\n& ant");
+  EXPECT_EQ(field.markupError(), "");
+  field.setText("<b>plain</b>");
+  EXPECT_EQ(field.text(), "<b>plain</b>");
+  EXPECT_TRUE(field.hitContent({299, 49}));
+  EXPECT_FALSE(field.hitContent({301, 10}));
+  EXPECT_FALSE(field.hitContent({10, -1}));
+}
+
+TEST(TextField, MalformedMarkupShowsAsItStandsAndIsReported) {
+  RecordingLog& log = textLog();
+  log.lines.clear();
+  TextField field(300, 50);
+  field.setName("caption");
+  field.setHtmlText("<b>cat");
+  EXPECT_EQ(field.text(), "<b>cat");
+  EXPECT_EQ(field.markupError(), "<b> left open");
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "fail text caption: <b> left open, shown as plain text");
+}
+
+TEST(TextField, LinesAreAlignedInTheirBox) {
+  DrawingStage s;
+  textLog();
+  struct Case {
+    TextAlign align;
+    double top;
+  };
+  for (Case c : {Case{TextAlign::Left, 0}, Case{TextAlign::Center, 100}, Case{TextAlign::Right, 200}}) {
+    auto& field = s.add<TextField>(600, 80, TextFormat{.size = 48, .align = c.align});
+    field.setPosition(100, c.top);
+    field.setText("Hello");
+  }
+  auto drawn = s.draw();
+  Rect left = inkIn(*drawn, 0, 80), centre = inkIn(*drawn, 100, 180), right = inkIn(*drawn, 200, 280);
+  ASSERT_FALSE(left.empty());
+  EXPECT_NEAR(left.left, 100, 6);
+  EXPECT_NEAR((centre.left + centre.right) / 2, 400, 4);
+  EXPECT_NEAR(right.right, 700, 6);
+  EXPECT_NEAR(centre.width(), left.width(), 2);
+}
+
+TEST(TextField, WrapsAtItsWidthAndCutsAtItsBox) {
+  textLog();
+  TextField wrapped(200, 400, TextFormat{.size = 30, .wrap = true});
+  wrapped.setText("the quick brown fox jumps over the lazy dog");
+  TextField single(200, 400, TextFormat{.size = 30});
+  single.setText("the quick brown fox jumps over the lazy dog");
+  EXPECT_LE(wrapped.textWidth(), 200);
+  EXPECT_GT(wrapped.textHeight(), 3 * single.textHeight());
+  EXPECT_GT(single.textWidth(), 400);
+
+  BitmapData drawn(400, 100, 0xffffff, 1.0);
+  drawn.draw(single);
+  EXPECT_FALSE(inkIn(drawn, 0, 100).empty());
+  EXPECT_LT(inkIn(drawn, 0, 100).right, 200);
+}
+
+TEST(TextField, FormattedTextMatchesTheGolden) {
+  DrawingStage s;
+  textLog();
+  auto& title = s.add<TextField>(1280, 140, TextFormat{.size = 110, .color = 0x2255aa, .bold = true,
+                                                       .align = TextAlign::Center});
+  title.setText("Aa Bb Cc");
+  title.setY(20);
+  auto& story = s.add<TextField>(560, 400, TextFormat{.size = 40, .wrap = true});
+  story.setPosition(60, 220);
+  story.setHtmlText(
+      "<p><b>A</b> is for <font color=\"#e03030\">apple</font>.</p>"
+      "<p><i>B</i> is for <u>bee</u>, <font size=\"60\">big</font> &amp; small.</p>");
+  auto& faded = s.add<TextField>(560, 300, TextFormat{.size = 64, .color = 0x000000, .align = TextAlign::Right});
+  faded.setPosition(660, 300);
+  faded.setAlpha(0.4);
+  faded.setRotation(-8);
+  faded.setHtmlText("1 2 3<br><font color=\"#20a040\">4 5 6</font>");
+  expectMatchesGolden(*s.draw(0.5), "render_text");
+}
+
+TEST(TextField, FontFoldersWithoutFontsAreReported) {
+  textLog();
+  RecordingLog log;
+  std::string empty = ::testing::TempDir() + "sprout-no-fonts";
+  std::filesystem::create_directories(empty);
+  registerFonts(empty, log);
+  registerFonts(empty + "/missing", log);
+  registerFonts(kSystemAndika, textLog());  // puts the shared log back for the other tests
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0], "fail fonts " + empty + ": no font files");
+  EXPECT_EQ(log.lines[1].rfind("fail fonts " + empty + "/missing: ", 0), 0u) << log.lines[1];
+}
+
+}  // namespace
+}  // namespace engine
