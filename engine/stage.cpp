@@ -65,13 +65,21 @@ void Stage::fire(DisplayObject* target, EventType type, Point p) {
 void Stage::updateHover(Point p) {
   pointer_ = p;
   DisplayObject* now = targetAt(p);
-  DisplayObject* before = find(hoverId_);
-  if (now == before) return;
-  auto keepNow = now ? now->shared_from_this() : nullptr;
-  auto keepBefore = before ? before->shared_from_this() : nullptr;
-  std::vector<DisplayObject*> oldChain = chainOf(before);
   std::vector<DisplayObject*> newChain = chainOf(now);
-  hoverId_ = now ? now->id() : 0;
+  std::vector<uint64_t> newIds;
+  for (DisplayObject* o : newChain) newIds.push_back(o->id());
+  if (newIds == hoverChain_) return;
+  DisplayObject* before = hoverChain_.empty() ? nullptr : find(hoverChain_.front());
+  // Taken from the ids, so that the ancestors are left even when the object itself was removed.
+  std::vector<DisplayObject*> oldChain;
+  std::vector<std::shared_ptr<DisplayObject>> keep;
+  for (uint64_t id : hoverChain_) {
+    if (DisplayObject* o = find(id)) oldChain.push_back(o);
+  }
+  for (DisplayObject* o : oldChain) keep.push_back(o->shared_from_this());
+  for (DisplayObject* o : newChain) keep.push_back(o->shared_from_this());
+  hoverChain_ = std::move(newIds);
+  if (before == now) before = now = nullptr;
   if (before) fire(before, EventType::MouseOut, p);
   for (DisplayObject* o : oldChain) {
     if (o == this || std::find(newChain.begin(), newChain.end(), o) != newChain.end()) continue;

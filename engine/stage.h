@@ -56,7 +56,7 @@ class Stage : public Container {
 
   Runtime& runtime_;
   Point pointer_;
-  uint64_t hoverId_ = 0;
+  std::vector<uint64_t> hoverChain_;  // the object under the pointer, then its ancestors
   uint64_t pressId_ = 0;
   uint64_t dragId_ = 0;
   Point dragOffset_;
