@@ -1,0 +1,152 @@
+// What a frame of the app costs, each figure beside the cost of copying one full 1280 x 720
+// frame buffer in the same run (the counter `x_memcpy`: how many such copies a frame is worth).
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "host/session.h"
+#include "shell/root_timeline.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class QuietLog : public engine::EventLog {
+ public:
+  void write(std::string_view) override {}
+};
+
+class IdlePlatform : public engine::Platform {
+ public:
+  void openUrl(const std::string&) override {}
+  void quit() override {}
+};
+
+// One frame buffer copied, timed; the yardstick every figure here is divided by.
+class FrameBufferCopy {
+ public:
+  FrameBufferCopy() : from_(kBytes, 0x5a), to_(kBytes) {}
+  double seconds() {
+    auto start = Clock::now();
+    std::memcpy(to_.data(), from_.data(), kBytes);
+    benchmark::DoNotOptimize(to_.data());
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+ private:
+  static constexpr size_t kBytes = 1280 * 720 * 4;
+  std::vector<unsigned char> from_, to_;
+};
+
+// A window-sized surface the stage is drawn into, at the letterbox scale the window would use.
+struct Frame {
+  Frame(int width, int height)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(surface)),
+        scale(std::min(width / engine::kStageWidth, height / engine::kStageHeight)) {}
+  ~Frame() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  void draw(host::Session& session) {
+    session.renderer().render(session.stage(), cr, scale);
+    cairo_surface_flush(surface);
+  }
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  double scale;
+};
+
+struct App {
+  QuietLog log;
+  IdlePlatform platform;
+  host::Options options;
+  std::unique_ptr<host::Session> session = std::make_unique<host::Session>(options, log, platform);
+};
+
+void report(benchmark::State& state, double frameSeconds, double copySeconds, int64_t frames) {
+  state.counters["frame_us"] = benchmark::Counter(frameSeconds * 1e6 / double(frames));
+  state.counters["memcpy_us"] = benchmark::Counter(copySeconds * 1e6 / double(frames));
+  state.counters["x_memcpy"] = benchmark::Counter(frameSeconds / copySeconds);
+}
+
+// Tick and draw the start-up animation from launch to its last frame, over and over.
+void BM_StartUpFrame(benchmark::State& state) {
+  Frame frame(int(state.range(0)), int(state.range(1)));
+  FrameBufferCopy copy;
+  auto app = std::make_unique<App>();
+  double frameSeconds = 0, copySeconds = 0;
+  for (auto _ : state) {
+    if (app->session->root().currentScene().name != "Scene 1") {
+      state.PauseTiming();
+      app = std::make_unique<App>();
+      state.ResumeTiming();
+    }
+    auto start = Clock::now();
+    app->session->runtime().tick();
+    frame.draw(*app->session);
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    frameSeconds += took;
+    copySeconds += copy.seconds();
+    state.SetIterationTime(took);
+  }
+  report(state, frameSeconds, copySeconds, state.iterations());
+}
+BENCHMARK(BM_StartUpFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080})->UseManualTime();
+
+// A still menu: the home screen, ticked and drawn.
+void BM_MenuFrame(benchmark::State& state) {
+  Frame frame(int(state.range(0)), int(state.range(1)));
+  FrameBufferCopy copy;
+  App app;
+  engine::Runtime& runtime = app.session->runtime();
+  for (int i = 0; i < 100; ++i) runtime.tick();
+  runtime.stopAllSounds();
+  app.session->root().gotoAndStop(2, "Scene 3");
+  runtime.tick();
+  double frameSeconds = 0, copySeconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    runtime.tick();
+    frame.draw(*app.session);
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    frameSeconds += took;
+    copySeconds += copy.seconds();
+    state.SetIterationTime(took);
+  }
+  report(state, frameSeconds, copySeconds, state.iterations());
+}
+BENCHMARK(BM_MenuFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080})->UseManualTime();
+
+// From nothing to the first picture: the session (sound manifest, root timeline) and one draw.
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+  FrameBufferCopy copy;
+  double frameSeconds = 0, copySeconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    {
+      App app;
+      Frame frame(1280, 720);
+      frame.draw(*app.session);
+      double took = std::chrono::duration<double>(Clock::now() - start).count();
+      frameSeconds += took;
+      state.SetIterationTime(took);
+    }
+    copySeconds += copy.seconds();
+  }
+  report(state, frameSeconds, copySeconds, state.iterations());
+}
+BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The yardstick on its own.
+void BM_FrameBufferCopy(benchmark::State& state) {
+  FrameBufferCopy copy;
+  for (auto _ : state) state.SetIterationTime(copy.seconds());
+}
+BENCHMARK(BM_FrameBufferCopy)->UseManualTime();
+
+}  // namespace
