@@ -1,28 +1,59 @@
 #include "shell/shell_art.h"
 
 #include "engine/stage.h"
+#include "shell/scenery_art.h"
 
 namespace shell {
 
 namespace {
+
+constexpr uint32_t kLeaveBadge = 0xFF8A3D;
+constexpr uint32_t kStayBadge = 0x4CC35A;
 
 std::shared_ptr<const engine::Timeline> menuSoundTimeline() {
   static const auto timeline = engine::TimelineBuilder(2).sound(2, "menu_tune", true).build();
   return timeline;
 }
 
+// A round badge of `radius` with a white rim and a soft shadow under it.
+void drawBadge(engine::Graphics& g, double radius, uint32_t rgb) {
+  g.noStroke();
+  g.beginFill(0x000000, 0.16);
+  g.drawCircle(0, radius * 0.08, radius);
+  g.endFill();
+  g.beginFill(0xFFFFFF);
+  g.drawCircle(0, 0, radius);
+  g.endFill();
+  g.beginFill(rgb);
+  g.drawCircle(0, 0, radius * 0.88);
+  g.endFill();
+  g.beginFill(0xFFFFFF, 0.22);
+  g.drawEllipse(-radius * 0.6, -radius * 0.78, radius * 1.2, radius * 0.55);
+  g.endFill();
+}
+
+// An open door with warm light behind it, about 2 x 3 units times `s`, centred on the origin.
+void drawDoor(engine::Graphics& g, double s) {
+  g.noStroke();
+  g.beginFill(0x7A4526);
+  g.drawRoundRect(-26 * s, -38 * s, 52 * s, 78 * s, 8 * s);
+  g.endFill();
+  g.beginFill(0xFFF1B0);
+  g.drawRect(-20 * s, -32 * s, 40 * s, 72 * s);
+  g.endFill();
+  g.beginFill(0xC57A42);
+  g.drawPolygon({{-20 * s, -32 * s}, {8 * s, -24 * s}, {8 * s, 46 * s}, {-20 * s, 40 * s}});
+  g.endFill();
+  g.beginFill(0xFFD43B);
+  g.drawCircle(1 * s, 8 * s, 4.5 * s);
+  g.endFill();
+}
+
 }  // namespace
 
 ExitButton::ExitButton() : Button("ExitButton") {
-  auto& g = graphics();
-  g.beginFill(0xE8505B);
-  g.drawCircle(0, 0, 56);
-  g.endFill();
-  g.lineStyle(14, 0xFFFFFF);
-  g.moveTo(-20, -20);
-  g.lineTo(20, 20);
-  g.moveTo(20, -20);
-  g.lineTo(-20, 20);
+  drawBadge(graphics(), 60, kLeaveBadge);
+  drawDoor(graphics(), 1.0);
 }
 
 MenuSound::MenuSound() : MovieClip("MenuSound", menuSoundTimeline()) {
@@ -32,37 +63,34 @@ MenuSound::MenuSound() : MovieClip("MenuSound", menuSoundTimeline()) {
 
 PanelButton::PanelButton(bool yes) : Button(yes ? "ButtonYes" : "ButtonNo") {
   auto& g = graphics();
-  g.beginFill(yes ? 0x4CB944 : 0xE8505B);
-  g.drawCircle(0, 0, 110);
-  g.endFill();
-  g.lineStyle(26, 0xFFFFFF);
   if (yes) {
-    g.moveTo(-50, 0);
-    g.lineTo(-12, 40);
-    g.lineTo(55, -40);
-  } else {
-    g.moveTo(-42, -42);
-    g.lineTo(42, 42);
-    g.moveTo(42, -42);
-    g.lineTo(-42, 42);
+    drawBadge(g, 115, kLeaveBadge);
+    drawDoor(g, 1.9);
+    return;
   }
+  drawBadge(g, 125, kStayBadge);
+  g.lineStyle(22, 0xFFFFFF);
+  g.beginFill(0xFFFFFF);
+  g.drawPolygon({{-30, -50}, {55, 0}, {-30, 50}});
+  g.endFill();
+  g.noStroke();
 }
 
 MenuBackdrop::MenuBackdrop() : Container("MenuBackdrop") {
-  auto& g = graphics();
-  g.beginFill(0xBFE8FF);
-  g.drawRect(0, 0, engine::kStageWidth, engine::kStageHeight);
-  g.beginFill(0x8BD17C);
-  g.drawRect(0, 560, engine::kStageWidth, 160);
-  g.endFill();
+  art::drawSky(graphics());
+  auto& sun = addChild(std::make_shared<art::Sun>());
+  sun.setPosition(art::kSunSpot.x, art::kSunSpot.y);
+  for (int i = 0; i < 3; ++i) {
+    auto& cloud = addChild(std::make_shared<art::Cloud>(art::kCloudWidths[i]));
+    cloud.setPosition(art::kCloudSpots[i].x, art::kCloudSpots[i].y);
+  }
+  addChild(art::shapeOf(art::drawHills));
+  auto& mascot = addChild(std::make_shared<art::Seedling>());
+  mascot.setPosition(art::kMascotSpot.x, art::kMascotSpot.y);
+  mascot.setScale(art::kMascotScale);
 }
 
-StartUpArt::StartUpArt() : Container("StartUpArt") {
-  auto& g = graphics();
-  g.beginFill(0xFFD23F);
-  g.drawCircle(0, 0, 140);
-  g.endFill();
-}
+StartUpArt::StartUpArt() : Container("StartUpArt") { art::drawSky(graphics()); }
 
 namespace art {
 
@@ -70,16 +98,23 @@ void placeExitPanel(engine::TimelineBuilder& panel, int firstFrame) {
   auto backdrop = [] {
     auto shape = std::make_shared<engine::Shape>();
     auto& g = shape->graphics();
-    g.beginFill(0x000000, 0.45);
+    g.beginFill(0x1E2A4F, 0.55);
     g.drawRect(0, 0, engine::kStageWidth, engine::kStageHeight);
-    g.beginFill(0xFFF6E0);
-    g.drawRoundRect(240, 110, 800, 500, 60);
     g.endFill();
+    g.beginFill(0x000000, 0.18);
+    g.drawRoundRect(200, 90, 880, 564, 48);
+    g.endFill();
+    g.lineStyle(8, 0xFFD166);
+    g.beginFill(0xFFF8EC);
+    g.drawRoundRect(200, 76, 880, 564, 48);
+    g.endFill();
+    g.noStroke();
     return shape;
   };
   panel.place(0, "", firstFrame, firstFrame, backdrop);
-  panel.place(10, "button_yes", firstFrame, firstFrame, engine::make<PanelButton>(true), {470, 360});
-  panel.place(11, "button_No", firstFrame, firstFrame, engine::make<PanelButton>(false), {810, 360});
+  panel.place(1, "", firstFrame, firstFrame, engine::make<WavingSeedling>(), {640, 318, 0.8, 0.8});
+  panel.place(10, "button_yes", firstFrame, firstFrame, engine::make<PanelButton>(true), {400, 262});
+  panel.place(11, "button_No", firstFrame, firstFrame, engine::make<PanelButton>(false), {880, 262});
 }
 
 }  // namespace art

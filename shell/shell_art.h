@@ -4,7 +4,7 @@
 
 namespace shell {
 
-// The exit button (`exit_btn`): a press opens the exit panel.
+// The exit button (`exit_btn`), a door on a round badge: a press opens the exit panel.
 class ExitButton : public engine::Button {
  public:
   ExitButton();
@@ -16,19 +16,21 @@ class MenuSound : public engine::MovieClip {
   MenuSound();
 };
 
-// A big round button of the exit panel, yes (green tick) or no (red cross).
+// A big round button of the exit panel: yes leaves (the exit button's door), no stays and plays
+// on (a play sign).
 class PanelButton : public engine::Button {
  public:
   explicit PanelButton(bool yes);
 };
 
-// The picture behind the first and home menus.
+// The picture behind the first and home menus: sky, sun, clouds and hills, the mascot in the
+// lower left corner; the middle stays free for the menu's buttons.
 class MenuBackdrop : public engine::Container {
  public:
   MenuBackdrop();
 };
 
-// The start-up animation's drawing; the root's frames move it.
+// The start-up animation's sky, behind the pieces that the root's frames move.
 class StartUpArt : public engine::Container {
  public:
   StartUpArt();

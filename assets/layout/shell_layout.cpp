@@ -1,24 +1,18 @@
-#include <array>
-
 #include "assets/layout/layout.h"
 #include "shell/exit_panel.h"
 #include "shell/shell_art.h"
+#include "shell/start_up_art.h"
 
 namespace layout {
 
 using engine::make;
 
 void placeShell(engine::TimelineBuilder& root) {
-  const int startUpEnd = root.at("Scene 1", 81);
-  engine::Placement startUp{0, "", 1, startUpEnd, make<shell::StartUpArt>(), {}, {}};
-  startUp.motion = [](int n) {
-    double grow = std::min(1.0, 0.2 + n / 30.0);
-    return engine::Transform{640, 360, grow, grow, n * 4.0, 1};
-  };
-  root.place(startUp);
+  shell::art::placeStartUp(root, 1, root.at("Scene 1", 81));
 
+  // From each menu's frame 1 too, so that the hand-over from the start-up shows no bare frame.
   for (const char* scene : {"Scene 2", "Scene 3"}) {
-    root.place(1, "", root.at(scene, 2), root.at(scene, 2), make<shell::MenuBackdrop>());
+    root.place(1, "", root.at(scene, 1), root.at(scene, 2), make<shell::MenuBackdrop>());
   }
 
   // One exit button from the start-up animation into the first menu, so the first menu's

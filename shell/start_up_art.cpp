@@ -1,0 +1,117 @@
+#include "shell/start_up_art.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "shell/scenery_art.h"
+#include "shell/shell_art.h"
+
+namespace shell::art {
+
+namespace {
+
+using engine::Transform;
+
+double lerp(double from, double to, double t) { return from + (to - from) * t; }
+
+// The frame, counted from the start-up's first, on which the pieces begin to settle.
+constexpr int kSettleFrom = 66;
+
+struct BalloonFlight {
+  uint32_t rgb;
+  double x;
+  int from;
+  double rise;  // units a frame
+};
+
+constexpr BalloonFlight kBalloons[] = {
+    {0xFF5C7C, 170, 0, 14}, {0xFFB81C, 1090, 4, 15}, {0x8E6CFF, 330, 14, 17}, {0x2EC4A0, 960, 20, 19}};
+
+struct Twinkle {
+  engine::Point at;
+  uint32_t rgb;
+  double radius;
+  int from;
+};
+
+constexpr Twinkle kTwinkles[] = {{{400, 150}, 0xFFFFFF, 26, 30}, {{890, 128}, 0xFFE45C, 30, 33},
+                                 {{330, 300}, 0xFFE45C, 20, 37}, {{950, 310}, 0xFFFFFF, 22, 40},
+                                 {{540, 90}, 0xFFFFFF, 16, 44},  {{760, 360}, 0xFFE45C, 18, 47}};
+
+}  // namespace
+
+void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
+  int settle = last - first - kSettleFrom;
+  auto settling = [settle](int n) { return std::clamp(double(n - kSettleFrom) / settle, 0.0, 1.0); };
+
+  root.place(0, "", first, last, engine::make<StartUpArt>());
+
+  engine::Placement sun{3, "", first, last, engine::make<TurningSun>(), {}, {}};
+  sun.motion = [](int n) {
+    double up = easeOut(n / 30.0);
+    return Transform{kSunSpot.x, lerp(600, kSunSpot.y, up), 1, 1, 0, 1};
+  };
+  root.place(sun);
+
+  for (int i = 0; i < 3; ++i) {
+    double speed = 0.9 + 0.3 * i, width = kCloudWidths[i];
+    engine::Point spot = kCloudSpots[i];
+    engine::Placement cloud{4 + i, "", first, last, [width] { return std::make_shared<Cloud>(width); }, {}, {}};
+    cloud.motion = [spot, speed, span = last - first](int n) {
+      return Transform{spot.x - (span - n) * speed, spot.y, 1, 1, 0, 1};
+    };
+    root.place(cloud);
+  }
+
+  root.place(7, "", first, last, [] { return shapeOf(drawFarHills); });
+  // The mascot's knoll sinks back into the far hills as the mascot hops to its corner.
+  engine::Placement knoll{8, "", first, last, [] { return shapeOf(drawKnoll); }, {}, {}};
+  knoll.motion = [settling](int n) { return Transform{640, 506 + 140 * easeIn(settling(n)), 1, 1, 0, 1}; };
+  root.place(knoll);
+  root.place(9, "", first, last, [] { return shapeOf(drawNearHills); });
+
+  engine::Placement seedling{10, "", first, last, engine::make<SproutingSeedling>(), {}, {}};
+  seedling.motion = [settling](int n) {
+    double t = settling(n);
+    double sway = (1 - t) * 3 * std::sin(n * 2 * std::numbers::pi / 30);
+    double scale = lerp(1, kMascotScale, t);
+    return Transform{lerp(640, kMascotSpot.x, easeOut(t)), lerp(486, kMascotSpot.y, easeIn(t)), scale, scale,
+                     sway, 1};
+  };
+  root.place(seedling);
+
+  for (size_t i = 0; i < std::size(kBalloons); ++i) {
+    const BalloonFlight flight = kBalloons[i];
+    engine::Placement balloon{12 + int(i), "", first + flight.from, last,
+                              [rgb = flight.rgb] {
+                                auto shape = std::make_shared<engine::Shape>();
+                                drawBalloon(shape->graphics(), rgb);
+                                return shape;
+                              },
+                              {}, {}};
+    balloon.motion = [flight, i](int n) {
+      double phase = n * 2 * std::numbers::pi / 36 + i;
+      return Transform{flight.x + 18 * std::sin(phase), 860 - n * flight.rise, 1, 1, 6 * std::sin(phase + 0.8), 1};
+    };
+    root.place(balloon);
+  }
+
+  for (size_t i = 0; i < std::size(kTwinkles); ++i) {
+    const Twinkle twinkle = kTwinkles[i];
+    engine::Placement sparkle{20 + int(i), "", first + twinkle.from, first + kSettleFrom + 4,
+                              [twinkle] {
+                                auto shape = std::make_shared<engine::Shape>();
+                                drawSparkle(shape->graphics(), twinkle.rgb, twinkle.radius);
+                                return shape;
+                              },
+                              {}, {}};
+    sparkle.motion = [twinkle, i](int n) {
+      double end = kSettleFrom + 4 - twinkle.from;
+      double size = popOut(n / 8.0) * (0.8 + 0.2 * std::sin(n * 0.6 + i)) * std::min(1.0, (end - n) / 4.0);
+      return Transform{twinkle.at.x, twinkle.at.y, size, size, n * 4.0, 1};
+    };
+    root.place(sparkle);
+  }
+}
+
+}  // namespace shell::art

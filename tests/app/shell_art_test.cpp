@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/stage.h"
+#include "host/session.h"
+#include "shell/root_timeline.h"
+
+namespace {
+
+struct NoLog : engine::EventLog {
+  void write(std::string_view) override {}
+};
+
+struct NoPlatform : engine::Platform {
+  void openUrl(const std::string&) override {}
+  void quit() override {}
+};
+
+struct ShellArt : testing::Test {
+  NoLog log;
+  NoPlatform platform;
+  host::Session session{host::Options{}, log, platform};
+
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i) session.runtime().tick();
+  }
+  engine::DisplayObject& at(const std::string& path) {
+    engine::Container* parent = &session.root();
+    engine::DisplayObject* found = nullptr;
+    for (size_t from = 0; from <= path.size();) {
+      size_t slash = std::min(path.find('/', from), path.size());
+      found = &parent->child(path.substr(from, slash - from));
+      parent = dynamic_cast<engine::Container*>(found);
+      from = slash + 1;
+    }
+    return *found;
+  }
+  // The stage as it is drawn now, one 0x00RRGGBB a pixel.
+  std::vector<uint32_t> picture() {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
+    cairo_t* cr = cairo_create(surface);
+    session.renderer().render(session.stage(), cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::vector<uint32_t> pixels;
+    auto* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < 720; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+      for (int x = 0; x < 1280; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    cairo_surface_destroy(surface);
+    return pixels;
+  }
+};
+
+// Pixels whose colour differs by more than antialiasing noise.
+int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  int count = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (int shift : {0, 8, 16}) {
+      if (std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)) > 24) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+// The panel's art stands on its frame 2 only: on frame 1, before it hides itself, it would
+// flash over the start-up animation.
+TEST_F(ShellArt, ExitPanelDrawsNothingBeforeItHides) {
+  auto& panel = dynamic_cast<engine::Container&>(at("ExitClipe"));
+  EXPECT_EQ(panel.numChildren(), 0u);
+  EXPECT_TRUE(panel.graphics().empty());
+}
+
+// The start-up animation's last frame is the first menu's first frame, pixel for pixel, so
+// that the hand-over shows no jump; the menu's own frame is the same again.
+TEST_F(ShellArt, StartUpHandsOverToTheMenuWithoutAJump) {
+  ticks(80);
+  ASSERT_EQ(session.root().currentScene().name, "Scene 1");
+  ASSERT_EQ(session.root().currentFrame(), 81);
+  auto last = picture();
+  ticks(1);
+  ASSERT_EQ(session.root().currentScene().name, "Scene 2");
+  EXPECT_LT(differing(last, picture()), 200);
+}
+
+// The start-up is not a still: across its frames most of the stage changes at some point.
+TEST_F(ShellArt, StartUpMoves) {
+  auto first = picture();
+  ticks(40);
+  EXPECT_GT(differing(first, picture()), 20000);
+}
+
+// A small child's finger must land on the one it means: each choice is big, the two are far
+// apart, and a press at either one's middle reaches that very button, whatever is drawn near.
+TEST_F(ShellArt, ExitPanelChoicesAreBigAndFarApart) {
+  ticks(200);
+  session.stage().keyDown("back");
+  ASSERT_TRUE(at("ExitClipe").visible());
+  auto& yes = at("ExitClipe/button_yes");
+  auto& no = at("ExitClipe/button_No");
+  engine::Rect yesBox = yes.boundsIn(nullptr), noBox = no.boundsIn(nullptr);
+  for (const auto& box : {yesBox, noBox}) {
+    EXPECT_GE(box.width(), 180);
+    EXPECT_GE(box.height(), 180);
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, engine::kStageWidth);
+  }
+  double gap = std::max(noBox.left - yesBox.right, yesBox.left - noBox.right);
+  EXPECT_GE(gap, 180);
+  for (auto* button : {&yes, &no}) {
+    engine::Rect box = button->boundsIn(nullptr);
+    engine::Point middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    EXPECT_EQ(session.stage().targetAt(middle), button);
+  }
+}
+
+TEST_F(ShellArt, ExitButtonIsBigAndOnTop) {
+  ticks(200);
+  auto& exit = at("exit_btn");
+  engine::Rect box = exit.boundsIn(nullptr);
+  EXPECT_GE(box.width(), 112);
+  EXPECT_GE(box.height(), 112);
+  EXPECT_EQ(session.stage().targetAt({1190, 90}), &exit);
+}
+
+}  // namespace
