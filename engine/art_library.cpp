@@ -1,0 +1,146 @@
+#include "engine/art_library.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/text_field.h"
+
+namespace engine {
+
+namespace {
+
+bool validName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name != "." && name != "..";
+}
+
+}  // namespace
+
+ArtLibrary& ArtLibrary::shared() {
+  static ArtLibrary library;
+  return library;
+}
+
+void ArtLibrary::setDirectory(const std::string& folder, EventLog& log) {
+  ArtLibrary& library = shared();
+  library.forget();
+  library.folder_ = folder;
+  library.log_ = &log;
+  registerFonts((std::filesystem::path(folder) / "fonts").string(), log);
+}
+
+ArtLibrary::~ArtLibrary() { forget(); }
+
+void ArtLibrary::forget() {
+  for (auto& [key, raster] : rasters_) cairo_surface_destroy(raster.surface);
+  rasters_.clear();
+  recent_.clear();
+  rasterBytes_ = 0;
+  for (auto& [name, picture] : pictures_) {
+    if (picture.handle) g_object_unref(picture.handle);
+  }
+  pictures_.clear();
+}
+
+void ArtLibrary::fail(const std::string& name, const std::string& why) {
+  if (log_) log_->write("fail picture " + name + ": " + why);
+}
+
+ArtLibrary::Picture ArtLibrary::load(const std::string& name) {
+  if (!validName(name)) {
+    fail(name, "not a picture name");
+    return {};
+  }
+  if (folder_.empty()) {
+    fail(name, "no picture folder set");
+    return {};
+  }
+  std::string path = (std::filesystem::path(folder_) / "pictures" / (name + ".svg")).string();
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(path, missing)) {
+    fail(name, "no file " + path);
+    return {};
+  }
+  ++parses_;
+  GError* error = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+  if (!handle) {
+    fail(name, std::string("unreadable SVG: ") + (error ? error->message : "unknown error"));
+    if (error) g_error_free(error);
+    return {};
+  }
+  Picture picture{handle, {0, 0}};
+  gdouble width = 0, height = 0;
+  gboolean hasViewBox = false;
+  RsvgRectangle viewBox{};
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 && height > 0) {
+    picture.size = {width, height};
+  } else if (rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox),
+             hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
+    picture.size = {viewBox.width, viewBox.height};
+  } else {
+    fail(name, "no size (neither width and height nor a viewBox)");
+    g_object_unref(handle);
+    return {};
+  }
+  return picture;
+}
+
+const ArtLibrary::Picture& ArtLibrary::picture(const std::string& name) {
+  auto found = pictures_.find(name);
+  if (found == pictures_.end()) found = pictures_.emplace(name, load(name)).first;
+  return found->second;
+}
+
+std::optional<ArtLibrary::Size> ArtLibrary::pictureSize(const std::string& name) {
+  const Picture& p = picture(name);
+  if (!p.handle) return std::nullopt;
+  return p.size;
+}
+
+cairo_surface_t* ArtLibrary::raster(const std::string& name, int width, int height) {
+  if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) return nullptr;
+  RasterKey key{name, width, height};
+  if (auto found = rasters_.find(key); found != rasters_.end()) {
+    recent_.splice(recent_.begin(), recent_, found->second.recent);
+    return found->second.surface;
+  }
+  const Picture& p = picture(name);
+  if (!p.handle) return nullptr;
+
+  ++rasterisations_;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, width / p.size.width, height / p.size.height);
+  RsvgRectangle viewport{0, 0, p.size.width, p.size.height};
+  GError* error = nullptr;
+  bool drawn = rsvg_handle_render_document(p.handle, cr, &viewport, &error);
+  cairo_destroy(cr);
+  if (!drawn) {
+    fail(name, std::string("cannot be drawn: ") + (error ? error->message : "unknown error"));
+    if (error) g_error_free(error);
+    cairo_surface_destroy(surface);
+    g_object_unref(p.handle);
+    pictures_[name] = Picture{};
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+
+  size_t bytes = size_t(cairo_image_surface_get_stride(surface)) * size_t(height);
+  while (!recent_.empty() && rasterBytes_ + bytes > kRasterBudgetBytes) {
+    auto oldest = rasters_.find(recent_.back());
+    rasterBytes_ -= size_t(cairo_image_surface_get_stride(oldest->second.surface)) *
+                    size_t(cairo_image_surface_get_height(oldest->second.surface));
+    cairo_surface_destroy(oldest->second.surface);
+    rasters_.erase(oldest);
+    recent_.pop_back();
+  }
+  recent_.push_front(key);
+  rasters_.emplace(key, Raster{surface, recent_.begin()});
+  rasterBytes_ += bytes;
+  return surface;
+}
+
+}  // namespace engine

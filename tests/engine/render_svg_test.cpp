@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/art_library.h"
+#include "engine/svg_art.h"
+#include "tests/engine/render_support.h"
+
+namespace engine {
+namespace {
+
+using testing::channelDistance;
+using testing::DrawingStage;
+using testing::expectMatchesGolden;
+using testing::RecordingLog;
+
+// The library is the process's: it reports to a log that lives as long.
+RecordingLog& artLog() {
+  static RecordingLog log;
+  return log;
+}
+
+class SvgArtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ArtLibrary::setDirectory(SPROUT_TEST_DATA, artLog());
+    artLog().lines.clear();
+  }
+  ArtLibrary& library() { return ArtLibrary::shared(); }
+};
+
+TEST_F(SvgArtTest, PicturesFitTheirBoxesAndMatchTheGolden) {
+  DrawingStage s;
+  auto& contained = s.add<SvgArt>("badge", 300, 400);  // a 2:1 picture in a tall box: centred
+  contained.setPosition(40, 40);
+  auto& stretched = s.add<SvgArt>("badge", 300, 400, SvgArt::Fit::Stretch);
+  stretched.setPosition(380, 40);
+  auto& turned = s.add<SvgArt>("badge", 400, 200);
+  turned.setPosition(820, 260);
+  turned.setRotation(30);
+  turned.setAlpha(0.5);
+  auto& small = s.add<SvgArt>("square", 50, 50);
+  small.setPosition(1200, 640);
+
+  Rect r = contained.pictureRect();
+  EXPECT_DOUBLE_EQ(r.left, 0);
+  EXPECT_DOUBLE_EQ(r.top, 125);
+  EXPECT_DOUBLE_EQ(r.width(), 300);
+  EXPECT_DOUBLE_EQ(r.height(), 150);
+  EXPECT_DOUBLE_EQ(stretched.pictureRect().height(), 400);
+
+  auto drawn = s.draw(0.5);
+  EXPECT_EQ(drawn->pixel(612, 332), 0xff22aa44u);  // whole device pixels, unblurred
+  EXPECT_LE(channelDistance(drawn->pixel(150, 60), 0xffffffff), 2);  // the contained box's empty top
+  expectMatchesGolden(*drawn, "render_svg");
+}
+
+TEST_F(SvgArtTest, TheHitFollowsThePicturesOwnPixels) {
+  SvgArt badge("badge", 200, 200);  // picture at y 50..150, ring centred at (50, 100)
+  EXPECT_TRUE(badge.hitContent({50 + 36, 100}));   // on the ring
+  EXPECT_FALSE(badge.hitContent({50, 100}));       // the ring's hole
+  EXPECT_TRUE(badge.hitContent({150, 120}));       // the triangle
+  EXPECT_FALSE(badge.hitContent({112, 60}));       // beside the triangle's tip
+  EXPECT_FALSE(badge.hitContent({150, 20}));       // the box above the picture
+  EXPECT_DOUBLE_EQ(badge.contentBounds().height(), 200);
+  EXPECT_EQ(badge.className(), "SvgArt");
+}
+
+TEST_F(SvgArtTest, EachPictureIsReadOnceAndDrawnOncePerSize) {
+  DrawingStage s;
+  int parses = library().parses();
+  for (int i = 0; i < 20; ++i) s.add<SvgArt>("badge", 120, 60).setPosition(i * 60, 100);
+  EXPECT_EQ(library().parses(), parses + 1);
+  s.draw();
+  int rasterisations = library().rasterisations();
+  for (int frame = 0; frame < 5; ++frame) s.draw();
+  EXPECT_EQ(library().rasterisations(), rasterisations);
+  s.draw(2.0);  // another display scale: drawn anew, once
+  s.draw(2.0);
+  EXPECT_EQ(library().rasterisations(), rasterisations + 1);
+  EXPECT_EQ(library().parses(), parses + 1);
+}
+
+TEST_F(SvgArtTest, MissingAndBrokenPicturesAreReportedOnceAndDrawNothing) {
+  DrawingStage s;
+  s.add<SvgArt>("nosuch", 200, 200);
+  s.add<SvgArt>("broken", 200, 200).setX(300);
+  s.add<SvgArt>("../pictures/badge", 200, 200);
+  s.add<SvgArt>("nosuch", 200, 200).setX(600);
+  auto drawn = s.draw();
+  s.draw();
+  for (int y = 0; y < 200; y += 7) {
+    for (int x = 0; x < 800; x += 7) ASSERT_EQ(drawn->pixel(x, y), 0xffffffffu) << x << "," << y;
+  }
+  ASSERT_EQ(artLog().lines.size(), 3u);
+  EXPECT_EQ(artLog().lines[0],
+            "fail picture nosuch: no file " + std::string(SPROUT_TEST_DATA) + "/pictures/nosuch.svg");
+  EXPECT_EQ(artLog().lines[1].rfind("fail picture broken: unreadable SVG: ", 0), 0u) << artLog().lines[1];
+  EXPECT_EQ(artLog().lines[2], "fail picture ../pictures/badge: not a picture name");
+  EXPECT_FALSE(s.stage().childAt(0).hitContent({100, 100}));
+}
+
+}  // namespace
+}  // namespace engine
