@@ -23,9 +23,9 @@ void Timers::cancel(int id) {
 void Timers::fireDue(double nowMs, Runtime& runtime) {
   std::vector<Timer> due;
   for (const auto& t : timers_) {
-    if (t.dueMs <= nowMs) due.push_back(t);
+    if (reached(t.dueMs, nowMs)) due.push_back(t);
   }
-  std::erase_if(timers_, [&](const Timer& t) { return t.dueMs <= nowMs; });
+  std::erase_if(timers_, [&](const Timer& t) { return reached(t.dueMs, nowMs); });
   std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.dueMs < b.dueMs; });
   for (auto& t : due) {
     auto owner = t.owner.lock();

@@ -11,6 +11,10 @@ namespace engine {
 class DisplayObject;
 class Runtime;
 
+// Whether app time `nowMs` has reached `dueMs`. Tick times are fractions of a millisecond; the
+// rounding in a start time plus a delay must not push a deadline one tick late.
+inline bool reached(double dueMs, double nowMs) { return dueMs <= nowMs + 1e-6; }
+
 // One-shot timers in milliseconds of app time. A timer belongs to an object; it does not fire
 // once that object is gone or off the stage.
 class Timers {

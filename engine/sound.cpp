@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/clock.h"
+
 namespace engine {
 
 void SoundLibrary::loadManifest(const std::string& path, EventLog& log) {
@@ -56,7 +58,7 @@ void Mixer::stopAll() {
 }
 
 void Mixer::update(double nowMs) {
-  std::erase_if(channels_, [&](const Channel& c) { return c.endsMs <= nowMs; });
+  std::erase_if(channels_, [&](const Channel& c) { return reached(c.endsMs, nowMs); });
 }
 
 std::vector<std::string> Mixer::playing() const {
