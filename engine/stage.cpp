@@ -39,7 +39,7 @@ DisplayObject* Stage::targetIn(const Container& container, Point p) const {
   const auto& kids = container.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
     DisplayObject& child = **it;
-    if (!child.visible() || child.pointerTransparent()) continue;
+    if (!child.visible() || child.pointerTransparent() || child.isMask()) continue;
     if (child.mask() && !child.mask()->hitTestPoint(p)) continue;
     if (auto* sub = dynamic_cast<const Container*>(&child)) {
       if (DisplayObject* found = targetIn(*sub, p)) return found;
