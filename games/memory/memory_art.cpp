@@ -3,10 +3,12 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 #include "engine/movie_clip.h"
 #include "engine/stage.h"
+#include "engine/svg_art.h"
 #include "games/memory/memory_card.h"
 
 namespace games::art {
@@ -21,7 +23,10 @@ constexpr double kCorner = 28;
 
 // Each face has its own border colour, so that a pair also matches at a glance from afar.
 constexpr std::array<uint32_t, 8> kFaceColours{0xE8505B, 0xFFB020, 0x4CB944, 0xFF6FB5,
-                                               0x3D7EDB, 0x9B59D0, 0x8B5A2B, 0xFF7A1A};
+                                               0x3D7EDB, 0x9B59D0, 0x8B5A2B, 0x1FB5B0};
+// Animals a small child tells apart at a glance; the first two make level 1.
+constexpr std::array<std::string_view, 8> kFacePictures{"dog-face", "cat-face", "frog",  "pig-face",
+                                                        "panda",    "rabbit-face", "lion", "fox"};
 
 std::vector<Point> starPoints(double cx, double cy, double outer, double inner, int points = 5) {
   std::vector<Point> out;
@@ -85,33 +90,8 @@ std::shared_ptr<engine::DisplayObject> cardFace(int face) {
 }
 
 std::shared_ptr<engine::DisplayObject> facePicture(int face) {
-  auto picture = shape();
-  auto& g = picture->graphics();
-  uint32_t colour = kFaceColours.at(face - 1);
-  g.beginFill(colour);
-  switch (face) {
-    case 1: g.drawCircle(0, 0, 56); break;
-    case 2: g.drawRoundRect(-52, -52, 104, 104, 16); break;
-    case 3: g.drawPolygon({{0, -60}, {60, 50}, {-60, 50}}); break;
-    case 4: drawHeart(g, 0, 6, 120); break;
-    case 5: g.drawPolygon({{-20, -60}, {20, -60}, {20, -20}, {60, -20}, {60, 20}, {20, 20}, {20, 60},
-                           {-20, 60}, {-20, 20}, {-60, 20}, {-60, -20}, {-20, -20}}); break;
-    case 6: g.drawPolygon({{0, -64}, {48, 0}, {0, 64}, {-48, 0}}); break;
-    case 7:
-      g.endFill();
-      for (int petal = 0; petal < 6; ++petal) {
-        double a = petal * std::numbers::pi / 3;
-        g.beginFill(colour);
-        g.drawCircle(34 * std::cos(a), 34 * std::sin(a), 24);
-        g.endFill();
-      }
-      g.beginFill(0xFFD23F);
-      g.drawCircle(0, 0, 20);
-      break;
-    default: g.drawEllipse(-64, -40, 128, 80); break;
-  }
-  g.endFill();
-  return picture;
+  return std::make_shared<engine::SvgArt>(std::string(kFacePictures.at(face - 1)), kFacePictureSize,
+                                          kFacePictureSize);
 }
 
 std::shared_ptr<engine::DisplayObject> gameBackdrop() {
@@ -228,6 +208,9 @@ std::shared_ptr<const engine::Timeline> winTimeline() {
       return engine::Transform{640, 400 - 24 * hop, 1, 1, 0, 1};
     };
     win.place(cup);
+    auto popper = [] { return std::make_shared<engine::SvgArt>("party-popper", 200, 200); };
+    win.place(20, "", 1, kTwinkleFrames, popper, {90, 470});
+    win.place(21, "", 1, kTwinkleFrames, popper, {1190, 470, -1, 1});
     win.place(31, "", 1, kTwinkleFrames, winHeart, {470, 560, 0.7, 0.7, -15, 1});
     win.place(32, "", 1, kTwinkleFrames, winHeart, {810, 560, 0.7, 0.7, 15, 1});
     return win.build();

@@ -12,7 +12,8 @@ namespace games::art {
 std::shared_ptr<engine::DisplayObject> cardBack();
 // The white face of a card with the border colour of face 1 to 8.
 std::shared_ptr<engine::DisplayObject> cardFace(int face);
-// The picture of face 1 to 8, drawn on the card's face.
+// The picture of face 1 to 8, kFacePictureSize square from its origin, drawn on the card's face.
+constexpr double kFacePictureSize = 150;
 std::shared_ptr<engine::DisplayObject> facePicture(int face);
 
 // Behind the cards of every level; the pointer passes through it.

@@ -18,7 +18,8 @@ std::shared_ptr<const engine::Timeline> cardTimeline() {
       int frame = 1 + face;
       card.label(frame, "card" + std::to_string(face));
       card.place(1, "", frame, frame, [face] { return art::cardFace(face); });
-      card.place(2, "", frame, frame, [face] { return art::facePicture(face); });
+      constexpr double corner = -art::kFacePictureSize / 2;
+      card.place(2, "", frame, frame, [face] { return art::facePicture(face); }, {corner, corner});
     }
     return card.build();
   }();

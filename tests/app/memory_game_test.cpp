@@ -271,7 +271,9 @@ TEST_F(MemoryGame, LeavingWithin900MsStopsTheMove) {
     tick(48);
     EXPECT_EQ(root().currentScene().name, c.comeBack ? "Scene 13" : "Scene 3");
     EXPECT_EQ(root().currentFrame(), 2);
-    if (c.comeBack) EXPECT_EQ(level(1).score, 0);
+    if (c.comeBack) {
+      EXPECT_EQ(level(1).score, 0);
+    }
     jump("Scene 3", 2);
   }
 }
