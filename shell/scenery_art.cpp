@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/stage.h"
+#include "engine/text_field.h"
 
 namespace shell::art {
 
@@ -61,7 +63,7 @@ void drawHappyFace(engine::Graphics& g, double cx, double cy, double size) {
 }  // namespace
 
 void drawSky(engine::Graphics& g) {
-  constexpr int kBands = 24;
+  constexpr int kBands = 48;
   constexpr double kBand = engine::kStageHeight / kBands;
   g.noStroke();
   for (int i = 0; i < kBands; ++i) {
@@ -178,7 +180,7 @@ void drawMound(engine::Graphics& g) {
   g.beginFill(0xC48A5C, 0.8);
   g.drawEllipse(-60, 2, 26, 10);
   g.endFill();
-  drawHappyFace(g, 0, 18, 44);
+  drawHappyFace(g, 0, 17, 56);
 }
 
 void drawStem(engine::Graphics& g) {
@@ -200,6 +202,28 @@ void drawLeaf(engine::Graphics& g, bool left) {
   g.moveTo(d * 6, -4);
   g.curveTo(d * 50, -26, d * 90, -46);
   g.noStroke();
+}
+
+void drawRainbow(engine::Graphics& g) {
+  constexpr uint32_t kBands[] = {0xFF5A5F, 0xFF9F1C, 0xFFD23F, 0x5CCB5F, 0x3A9BFF, 0x9B6BFF};
+  constexpr double kOuter = 340, kBand = 24;
+  constexpr int kSteps = 48;
+  g.noStroke();
+  for (size_t i = 0; i < std::size(kBands); ++i) {
+    double outer = kOuter - i * kBand, inner = outer - kBand;
+    std::vector<engine::Point> band;
+    for (int k = 0; k <= kSteps; ++k) {
+      double a = std::numbers::pi * k / kSteps;
+      band.push_back({-outer * std::cos(a), -outer * std::sin(a)});
+    }
+    for (int k = kSteps; k >= 0; --k) {
+      double a = std::numbers::pi * k / kSteps;
+      band.push_back({-inner * std::cos(a), -inner * std::sin(a)});
+    }
+    g.beginFill(kBands[i]);
+    g.drawPolygon(band);
+    g.endFill();
+  }
 }
 
 void drawSparkle(engine::Graphics& g, uint32_t rgb, double radius) {
@@ -258,6 +282,33 @@ std::shared_ptr<engine::Shape> shapeOf(void (*draw)(engine::Graphics&)) {
 Sun::Sun() : Container("Sun") {
   drawSunRays(graphics());
   drawSunFace(graphics());
+}
+
+SproutTitle::SproutTitle() : Container("SproutTitle") {
+  constexpr double kWidth = 620, kHeight = 240, kRim = 9;
+  engine::TextFormat format;
+  format.size = 168;
+  format.bold = true;
+  format.align = engine::TextAlign::Center;
+  auto field = [&](uint32_t rgb, double dx, double dy, std::string_view markup) -> engine::DisplayObject& {
+    format.color = rgb;
+    auto text = std::make_shared<engine::TextField>(kWidth, kHeight, format);
+    if (markup.empty()) {
+      text->setText("Sprout");
+    } else {
+      text->setHtmlText(markup);
+    }
+    text->setPosition(-kWidth / 2 + dx, -text->textHeight() / 2 + dy);
+    return addChild(text);
+  };
+  field(0x2B5C8A, 0, 12, "").setAlpha(0.3);
+  for (int i = 0; i < 16; ++i) {
+    double a = i * 2 * std::numbers::pi / 16;
+    field(0xFFFFFF, kRim * std::cos(a), kRim * std::sin(a), "");
+  }
+  field(0, 0, 0,
+        "<font color=\"#FF5A5F\">S</font><font color=\"#FF9A1F\">p</font><font color=\"#F5B800\">r</font>"
+        "<font color=\"#3DBF55\">o</font><font color=\"#3A9BFF\">u</font><font color=\"#9B6BFF\">t</font>");
 }
 
 namespace {

@@ -11,7 +11,7 @@ namespace shell::art {
 
 // Where the pieces rest once the start-up has settled; the menus show them there.
 inline constexpr engine::Point kSunSpot{1000, 108};
-inline constexpr engine::Point kCloudSpots[] = {{300, 92}, {840, 64}, {1150, 230}};
+inline constexpr engine::Point kCloudSpots[] = {{300, 92}, {880, 70}, {1150, 230}};
 inline constexpr double kCloudWidths[] = {190, 150, 120};
 inline constexpr engine::Point kMascotSpot{76, 652};
 inline constexpr double kMascotScale = 0.55;
@@ -40,6 +40,8 @@ void drawStem(engine::Graphics& g);
 // A leaf growing from the origin to the left or the right.
 void drawLeaf(engine::Graphics& g, bool left);
 
+// A rainbow arching over the origin, 340 units high.
+void drawRainbow(engine::Graphics& g);
 // A four-pointed twinkle centred on the origin.
 void drawSparkle(engine::Graphics& g, uint32_t rgb, double radius);
 // A balloon with its string; the knot is at the origin, the balloon above it.
@@ -52,6 +54,15 @@ double easeOut(double t);
 double easeIn(double t);
 
 std::shared_ptr<engine::Shape> shapeOf(void (*draw)(engine::Graphics&));
+
+// The app's name in big round letters, each its own colour, with a white rim and a soft
+// shadow; centred on the origin.
+inline constexpr engine::Point kTitleSpot{640, 64};
+inline constexpr double kTitleScale = 0.42;
+class SproutTitle : public engine::Container {
+ public:
+  SproutTitle();
+};
 
 // The smiling sun, still.
 class Sun : public engine::Container {

@@ -85,6 +85,9 @@ MenuBackdrop::MenuBackdrop() : Container("MenuBackdrop") {
     cloud.setPosition(art::kCloudSpots[i].x, art::kCloudSpots[i].y);
   }
   addChild(art::shapeOf(art::drawHills));
+  auto& title = addChild(std::make_shared<art::SproutTitle>());
+  title.setPosition(art::kTitleSpot.x, art::kTitleSpot.y);
+  title.setScale(art::kTitleScale);
   auto& mascot = addChild(std::make_shared<art::Seedling>());
   mascot.setPosition(art::kMascotSpot.x, art::kMascotSpot.y);
   mascot.setScale(art::kMascotScale);

@@ -34,9 +34,9 @@ struct Twinkle {
   int from;
 };
 
-constexpr Twinkle kTwinkles[] = {{{400, 150}, 0xFFFFFF, 26, 30}, {{890, 128}, 0xFFE45C, 30, 33},
-                                 {{330, 300}, 0xFFE45C, 20, 37}, {{950, 310}, 0xFFFFFF, 22, 40},
-                                 {{540, 90}, 0xFFFFFF, 16, 44},  {{760, 360}, 0xFFE45C, 18, 47}};
+constexpr Twinkle kTwinkles[] = {{{350, 120}, 0xFFFFFF, 34, 32}, {{930, 110}, 0xFFE45C, 40, 35},
+                                 {{300, 270}, 0xFFE45C, 28, 39}, {{985, 255}, 0xFFFFFF, 30, 42},
+                                 {{520, 70}, 0xFFFFFF, 22, 46},  {{790, 300}, 0xFFE45C, 24, 49}};
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
   engine::Placement sun{3, "", first, last, engine::make<TurningSun>(), {}, {}};
   sun.motion = [](int n) {
     double up = easeOut(n / 30.0);
-    return Transform{kSunSpot.x, lerp(600, kSunSpot.y, up), 1, 1, 0, 1};
+    return Transform{kSunSpot.x, lerp(545, kSunSpot.y, up), 1, 1, 0, 1};
   };
   root.place(sun);
 
@@ -63,14 +63,22 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
     root.place(cloud);
   }
 
-  root.place(7, "", first, last, [] { return shapeOf(drawFarHills); });
+  constexpr int kRainbowFrom = 34;
+  engine::Placement rainbow{7, "", first + kRainbowFrom, last, [] { return shapeOf(drawRainbow); }, {}, {}};
+  rainbow.motion = [settling](int n) {
+    double grow = 0.3 + 0.7 * popOut(n / 14.0);
+    return Transform{640, 580, grow, grow, 0, 1 - std::min(1.0, settling(n + kRainbowFrom) * 1.6)};
+  };
+  root.place(rainbow);
+
+  root.place(8, "", first, last, [] { return shapeOf(drawFarHills); });
   // The mascot's knoll sinks back into the far hills as the mascot hops to its corner.
-  engine::Placement knoll{8, "", first, last, [] { return shapeOf(drawKnoll); }, {}, {}};
+  engine::Placement knoll{9, "", first, last, [] { return shapeOf(drawKnoll); }, {}, {}};
   knoll.motion = [settling](int n) { return Transform{640, 506 + 140 * easeIn(settling(n)), 1, 1, 0, 1}; };
   root.place(knoll);
-  root.place(9, "", first, last, [] { return shapeOf(drawNearHills); });
+  root.place(10, "", first, last, [] { return shapeOf(drawNearHills); });
 
-  engine::Placement seedling{10, "", first, last, engine::make<SproutingSeedling>(), {}, {}};
+  engine::Placement seedling{11, "", first, last, engine::make<SproutingSeedling>(), {}, {}};
   seedling.motion = [settling](int n) {
     double t = settling(n);
     double sway = (1 - t) * 3 * std::sin(n * 2 * std::numbers::pi / 30);
@@ -95,6 +103,16 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
     };
     root.place(balloon);
   }
+
+  constexpr int kWordFrom = 28;
+  engine::Placement word{30, "", first + kWordFrom, last, engine::make<SproutTitle>(), {}, {}};
+  word.motion = [settling](int n) {
+    double t = settling(n + kWordFrom);
+    double bob = (1 - t) * 6 * std::sin(n * 2 * std::numbers::pi / 24);
+    double scale = popOut(n / 12.0) * lerp(1, kTitleScale, easeOut(t));
+    return Transform{640, lerp(180 + bob, kTitleSpot.y, easeOut(t)), scale, scale, 0, 1};
+  };
+  root.place(word);
 
   for (size_t i = 0; i < std::size(kTwinkles); ++i) {
     const Twinkle twinkle = kTwinkles[i];
