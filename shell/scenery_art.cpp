@@ -155,7 +155,9 @@ void drawSunRays(engine::Graphics& g) {
   for (int i = 0; i < kRays; ++i) {
     double a = i * 2 * std::numbers::pi / kRays;
     double side = 0.13;
-    auto at = [&](double r, double angle) { return engine::Point{r * std::sin(angle), -r * std::cos(angle)}; };
+    auto at = [](double r, double angle) {
+      return engine::Point{r * std::sin(angle), -r * std::cos(angle)};
+    };
     g.drawPolygon({at(62, a - side), at(90, a), at(62, a + side)});
   }
   g.endFill();

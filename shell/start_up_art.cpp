@@ -12,8 +12,6 @@ namespace {
 
 using engine::Transform;
 
-double lerp(double from, double to, double t) { return from + (to - from) * t; }
-
 // The frame, counted from the start-up's first, on which the pieces begin to settle.
 constexpr int kSettleFrom = 66;
 
@@ -49,14 +47,15 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
   engine::Placement sun{3, "", first, last, engine::make<TurningSun>(), {}, {}};
   sun.motion = [](int n) {
     double up = easeOut(n / 30.0);
-    return Transform{kSunSpot.x, lerp(545, kSunSpot.y, up), 1, 1, 0, 1};
+    return Transform{kSunSpot.x, std::lerp(545, kSunSpot.y, up), 1, 1, 0, 1};
   };
   root.place(sun);
 
   for (int i = 0; i < 3; ++i) {
     double speed = 0.9 + 0.3 * i, width = kCloudWidths[i];
     engine::Point spot = kCloudSpots[i];
-    engine::Placement cloud{4 + i, "", first, last, [width] { return std::make_shared<Cloud>(width); }, {}, {}};
+    engine::Placement cloud{4 + i, "", first, last, [width] { return std::make_shared<Cloud>(width); }, {},
+                            {}};
     cloud.motion = [spot, speed, span = last - first](int n) {
       return Transform{spot.x - (span - n) * speed, spot.y, 1, 1, 0, 1};
     };
@@ -82,9 +81,9 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
   seedling.motion = [settling](int n) {
     double t = settling(n);
     double sway = (1 - t) * 3 * std::sin(n * 2 * std::numbers::pi / 30);
-    double scale = lerp(1, kMascotScale, t);
-    return Transform{lerp(640, kMascotSpot.x, easeOut(t)), lerp(486, kMascotSpot.y, easeIn(t)), scale, scale,
-                     sway, 1};
+    double scale = std::lerp(1, kMascotScale, t);
+    double x = std::lerp(640, kMascotSpot.x, easeOut(t)), y = std::lerp(486, kMascotSpot.y, easeIn(t));
+    return Transform{x, y, scale, scale, sway, 1};
   };
   root.place(seedling);
 
@@ -99,7 +98,8 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
                               {}, {}};
     balloon.motion = [flight, i](int n) {
       double phase = n * 2 * std::numbers::pi / 36 + i;
-      return Transform{flight.x + 18 * std::sin(phase), 860 - n * flight.rise, 1, 1, 6 * std::sin(phase + 0.8), 1};
+      double x = flight.x + 18 * std::sin(phase), y = 860 - n * flight.rise;
+      return Transform{x, y, 1, 1, 6 * std::sin(phase + 0.8), 1};
     };
     root.place(balloon);
   }
@@ -109,8 +109,8 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
   word.motion = [settling](int n) {
     double t = settling(n + kWordFrom);
     double bob = (1 - t) * 6 * std::sin(n * 2 * std::numbers::pi / 24);
-    double scale = popOut(n / 12.0) * lerp(1, kTitleScale, easeOut(t));
-    return Transform{640, lerp(180 + bob, kTitleSpot.y, easeOut(t)), scale, scale, 0, 1};
+    double scale = popOut(n / 12.0) * std::lerp(1, kTitleScale, easeOut(t));
+    return Transform{640, std::lerp(180 + bob, kTitleSpot.y, easeOut(t)), scale, scale, 0, 1};
   };
   root.place(word);
 
