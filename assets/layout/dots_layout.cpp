@@ -1,0 +1,216 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "assets/layout/navigation_parts.h"
+#include "lessons/jump_buttons.h"
+#include "lessons/lesson_clips.h"
+
+namespace layout::navigation {
+
+namespace {
+
+using engine::Point;
+using lessons::ConnectDots;
+
+// A picture to join: its dots in order (the last joins back to the first), in units of
+// `radius` around its centre, and the colour it shows when it is done.
+struct DotsPicture {
+  std::string_view clip;
+  std::string_view className;
+  std::string_view scene;
+  int frame;
+  Point centre;
+  double radius;
+  uint32_t colour;
+  std::vector<Point> dots;
+  Point startAt;
+};
+
+std::vector<Point> star() {
+  std::vector<Point> points;
+  for (int i = 0; i < 10; ++i) {
+    double a = -std::numbers::pi / 2 + std::numbers::pi * i / 5;
+    double r = i % 2 == 0 ? 1.0 : 0.45;
+    points.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return points;
+}
+
+const std::vector<DotsPicture>& pictures() {
+  static const std::vector<DotsPicture> table = {
+      {"az", "Dots_star", "Scene 12", 3, {600, 370}, 230, 0xFDD835, star(), {1110, 560}},
+      {"az2",
+       "Dots_house",
+       "Scene 12",
+       4,
+       {600, 370},
+       230,
+       0xFF8A65,
+       {{-0.8, 0.95}, {0.8, 0.95}, {0.8, -0.1}, {1.0, -0.1}, {0, -0.95}, {-1.0, -0.1}, {-0.8, -0.1}},
+       {1110, 560}},
+      {"az3",
+       "Dots_fish",
+       "Scene 12",
+       5,
+       {600, 370},
+       230,
+       0x4FC3F7,
+       {{1.0, 0}, {0.5, -0.5}, {-0.1, -0.55}, {-0.6, -0.1}, {-1.0, -0.5}, {-0.9, 0}, {-1.0, 0.5},
+        {-0.6, 0.1}, {-0.1, 0.55}, {0.5, 0.5}},
+       {1110, 560}},
+      {"az4",
+       "Dots_heart",
+       "Scene 12",
+       6,
+       {600, 370},
+       230,
+       0xF06292,
+       {{0, -0.45}, {0.35, -0.85}, {0.8, -0.75}, {1.0, -0.3}, {0.75, 0.25}, {0, 0.95}, {-0.75, 0.25},
+        {-1.0, -0.3}, {-0.8, -0.75}, {-0.35, -0.85}},
+       {1110, 560}},
+      // The chooser's own small one: a kite of four dots to warm up on.
+      {"az5", "Dots_kite", "Scene 12", 2, {520, 210}, 95, 0xFFB74D,
+       {{0, -1.0}, {0.7, -0.15}, {0, 1.0}, {-0.7, -0.15}}, {720, 210}},
+  };
+  return table;
+}
+
+Point scaled(const DotsPicture& p, Point unit) { return {unit.x * p.radius, unit.y * p.radius}; }
+
+std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
+  int lines = int(p.dots.size());
+  engine::TimelineBuilder b = ConnectDots::frames(lines);
+  int total = ConnectDots::totalFrames(lines);
+  double dotSize = std::max(10.0, p.radius * 0.07);
+
+  std::vector<Point> corners;
+  for (Point d : p.dots) corners.push_back(scaled(p, d));
+
+  // The picture in colour, fading in once the last line is drawn.
+  engine::Placement fill{1, "", ConnectDots::revealStart(lines), total,
+                         art::group([corners, colour = p.colour](engine::Container& c) {
+                           auto& g = c.graphics();
+                           g.lineStyle(8, art::darker(colour, 0.35));
+                           g.beginFill(colour);
+                           g.drawPolygon(corners);
+                           g.endFill();
+                         }),
+                         {}, {}};
+  fill.motion = [](int n) { return engine::Transform{0, 0, 1, 1, 0, std::min(1.0, (n + 1) / 8.0)}; };
+  b.place(fill);
+
+  // One line per step, growing from its dot to the next.
+  for (int k = 0; k < lines; ++k) {
+    Point from = corners[k];
+    Point to = corners[(k + 1) % lines];
+    double length = std::hypot(to.x - from.x, to.y - from.y);
+    double angle = std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
+    engine::Placement line{2, "", ConnectDots::lineDone(k) + 1, total,
+                           art::group([length](engine::Container& c) {
+                             auto& g = c.graphics();
+                             g.lineStyle(9, art::kInk);
+                             g.moveTo(0, 0);
+                             g.lineTo(length, 0);
+                           }),
+                           {}, {}};
+    line.motion = [from, angle](int n) {
+      double grown = std::min(1.0, (n + 1.0) / ConnectDots::kLineFrames);
+      return engine::Transform{from.x, from.y, grown, 1, angle, 1};
+    };
+    b.place(line);
+  }
+
+  // The numbered dots, on top; the first one green, so the child sees where to begin.
+  b.place(3, "", 1, total, art::group([corners, dotSize](engine::Container& c) {
+            auto& g = c.graphics();
+            for (size_t i = 0; i < corners.size(); ++i) {
+              g.beginFill(i == 0 ? 0x43A047 : art::kInk);
+              g.drawCircle(corners[i].x, corners[i].y, dotSize);
+              double away = std::hypot(corners[i].x, corners[i].y);
+              double push = dotSize * 3.2 / std::max(away, 1.0);
+              c.addChild(art::text(std::to_string(i + 1), dotSize * 3.4, art::kInk, corners[i].x * (1 + push),
+                                   corners[i].y * (1 + push)));
+            }
+            g.endFill();
+          }));
+
+  // A burst of sparkles with the cheer.
+  engine::Placement sparkles{4, "", ConnectDots::revealStart(lines), total,
+                             art::group([r = p.radius](engine::Container& c) {
+                               c.addChild(art::picture("sparkles", r * 0.8, r * 0.9, -r * 0.8));
+                               c.addChild(art::picture("sparkles", r * 0.6, -r * 0.95, r * 0.7));
+                             }),
+                             {}, {}};
+  sparkles.motion = [](int n) {
+    double s = std::min(1.0, 0.3 + n * 0.1);
+    return engine::Transform{0, 0, s, s, 0, 1};
+  };
+  b.place(sparkles);
+  return b.build();
+}
+
+std::shared_ptr<const engine::Timeline> startLook(double size) {
+  art::Face face;
+  face.round = true;
+  face.width = face.height = size;
+  face.colour = 0x66BB6A;
+  face.drawing = [](engine::Graphics& g, double s) {
+    g.beginFill(art::kPaper);
+    g.drawPolygon({{-s * 0.26, -s * 0.36}, {s * 0.4, 0}, {-s * 0.26, s * 0.36}});
+    g.endFill();
+  };
+  return lessons::buttonLook(art::button(face));
+}
+
+// The chooser's buttons show their picture as a small drawing of dots.
+art::Face itemFace(const DotsPicture& p, int index) {
+  art::Face face;
+  face.width = face.height = 200;
+  face.colour = art::tileColour(index + 4);
+  face.drawing = [dots = p.dots, colour = p.colour](engine::Graphics& g, double s) {
+    std::vector<Point> corners;
+    for (Point d : dots) corners.push_back({d.x * s * 0.45, d.y * s * 0.45});
+    g.lineStyle(5, art::darker(colour, 0.4));
+    g.beginFill(colour);
+    g.drawPolygon(corners);
+    g.endFill();
+    g.noStroke();
+    g.beginFill(art::kInk);
+    for (Point c : corners) g.drawCircle(c.x, c.y, 6);
+    g.endFill();
+  };
+  return face;
+}
+
+}  // namespace
+
+void placeConnectDots(engine::TimelineBuilder& root) {
+  const auto& all = pictures();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const DotsPicture& p = all[i];
+    int frame = root.at(p.scene, p.frame);
+    int lines = int(p.dots.size());
+    root.place(kDotsDepth, std::string(p.clip), frame, frame,
+               [&p, lines, timeline = dotsTimeline(p)] {
+                 return std::make_shared<ConnectDots>(std::string(p.className), lines, timeline);
+               },
+               {p.centre.x, p.centre.y});
+    const lessons::DotsStart& start =
+        *std::find_if(std::begin(lessons::kDotsStarts), std::end(lessons::kDotsStarts),
+                      [&](const lessons::DotsStart& s) { return s.clip == p.clip; });
+    root.place(kStartDepth, "", frame, frame,
+               [&start, look = startLook(p.frame == 2 ? 120 : 150)] {
+                 return std::make_shared<lessons::DotsStartButton>(start, look);
+               },
+               {p.startAt.x, p.startAt.y});
+    if (p.frame > 2) {
+      placeJump(root, kTileDepth + int(i), root.at("Scene 12", 2), root.at("Scene 12", 2), "Scene 12", p.frame,
+                itemFace(p, int(i)), {265.0 + 250 * i, 500});
+    }
+  }
+}
+
+}  // namespace layout::navigation

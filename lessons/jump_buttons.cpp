@@ -1,0 +1,211 @@
+#include "lessons/jump_buttons.h"
+
+#include <array>
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime.h"
+
+namespace lessons {
+
+namespace {
+
+struct Named {
+  const char* className;
+  const char* scene;
+};
+
+constexpr Named kEntryButtons[] = {
+    {"actios6_197", "Scene 2"},          {"actios5_139", "Scene 3"},
+    {"actios62_199", "Scene 4"},         {"actios61_198", "Scene 5"},
+    {"actios64_201", "Scene 6"},         {"actios63_200", "Scene 7"},
+    {"actios65_202", "Scene 8"},         {"actios66_203", "Scene 9"},
+    {"actios67_2389", "Scene 10"},       {"actios68_1835", "Scene 11"},
+    {"actiosg1_1683", "Scene 12"},       {"actiosg2_1684", "Scene 13"},
+    {"actiosg3_1685", "Scene 14"},       {"actiosg4_1686", "Scene 15"},
+    {"actiosg5_1687", "Scene 16"},       {"actiosg6_1688", "Scene 17"},
+    {"actiosg7_1689", "Scene 18"},       {"actiosg8_1690", "Scene 19"},
+    {"actios5copy_1222", "Scene 20"},    {"actios5copy2_2435", "Scene 21"},
+    {"actios61copy2_2431", "Scene 22"},  {"actios61copy_2430", "Scene 23"},
+    {"actios61copy3_2432", "Scene 24"},  {"actios61copy4_2433", "Scene 25"},
+    {"actios61copy5_2434", "Scene 26"},
+};
+
+// The k-th button of a chooser leads to frame k + 2 of its scene.
+struct Chooser {
+  const char* scene;
+  std::vector<const char*> buttons;
+};
+
+const std::array<Chooser, 8>& choosers() {
+  static const std::array<Chooser, 8> table{{
+      {"Scene 10",
+       {"actiosc1_1213", "actiosc2_1214", "actiosc3_1215", "actiosc4_1216", "actiosc5_1217",
+        "actiosc6_1218", "actiosc7_1219", "actiosc8_1220"}},
+      {"Scene 12", {"az1_1712", "az2_1724", "az3_1733", "az4_1749"}},
+      {"Scene 14", {"_6d1_1874", "_6d2_1892", "_6d3_1905", "_6d4_1915"}},
+      {"Scene 15", {"zaz_1_1935", "zaz_2_1953", "zaz_3_1973", "zaz_44_1995"}},
+      {"Scene 16", {"zzzz_1_2047", "zzz_2_2070", "zzz_3_2096", "zzz_4_2127"}},
+      {"Scene 17", {"_9_1_2176", "_9_2_2179", "_9_3_2182", "_9_4_2195"}},
+      {"Scene 18", {"zpz_1_2277", "zpz_2_2290", "zpz_3_2299", "zpz_4_2310"}},
+      {"Scene 19", {"_6_1_2326", "_6_2_2368", "_6_3_2377", "_6_4_2383"}},
+  }};
+  return table;
+}
+
+// Letter n (a = 1) leads to frame n + 3: `c_` letter separator (first + n - 1).
+struct LetterLesson {
+  const char* scene;
+  const char* separator;
+  int first;
+  bool rewinds;
+};
+constexpr LetterLesson kLetterLessons[] = {{"Scene 4", "_", 215, true}, {"Scene 6", "__", 611, false}};
+
+// Number N leads to frame N + 3: `c_` N separator number. The third lesson's numbering skips
+// one after its first button.
+struct NumberLesson {
+  const char* scene;
+  const char* separator;
+  std::array<int, 10> numbers;
+  bool rewinds;
+};
+
+constexpr std::array<int, 10> consecutive(int first) {
+  std::array<int, 10> out{};
+  for (int i = 0; i < 10; ++i) out[i] = first + i;
+  return out;
+}
+
+constexpr NumberLesson kNumberLessons[] = {
+    {"Scene 5", "_", consecutive(508), true},
+    {"Scene 7", "__", consecutive(803), false},
+    {"Scene 8", "_c_", {942, 944, 945, 946, 947, 948, 949, 950, 951, 952}, false},
+    {"Scene 9", "___", consecutive(1085), false},
+};
+
+std::vector<JumpTarget> buildJumpTargets() {
+  std::vector<JumpTarget> out;
+  for (const auto& e : kEntryButtons) out.push_back({e.className, JumpKind::Entry, e.scene, 2, false});
+  for (const auto& c : choosers()) {
+    for (size_t k = 0; k < c.buttons.size(); ++k) {
+      out.push_back({c.buttons[k], JumpKind::Item, c.scene, int(k) + 3, false});
+    }
+  }
+  for (const auto& l : kLetterLessons) {
+    for (int n = 1; n <= 26; ++n) {
+      std::string name = std::string("c_") + char('a' + n - 1) + l.separator + std::to_string(l.first + n - 1);
+      out.push_back({name, JumpKind::Letter, l.scene, n + 3, l.rewinds});
+    }
+  }
+  for (const auto& l : kNumberLessons) {
+    for (int n = 1; n <= 10; ++n) {
+      std::string name = "c_" + std::to_string(n) + l.separator + std::to_string(l.numbers[n - 1]);
+      out.push_back({name, JumpKind::Number, l.scene, n + 3, l.rewinds});
+    }
+  }
+  return out;
+}
+
+// When a jump button last jumped, by stage: a second tap that lands on the next screen while
+// the child is still hammering does not jump on again.
+std::map<uint64_t, uint64_t>& lastJumpTick() {
+  static std::map<uint64_t, uint64_t> ticks;
+  return ticks;
+}
+
+void listenForClick(engine::MovieClip& owner, const char* handler, std::function<void(engine::Event&)> run) {
+  owner.child("a").addEventListener(engine::EventType::Click, handler, &owner, std::move(run));
+}
+
+}  // namespace
+
+const std::vector<JumpTarget>& jumpTargets() {
+  static const std::vector<JumpTarget> table = buildJumpTargets();
+  return table;
+}
+
+const JumpTarget& buttonTo(std::string_view scene, int frame) {
+  for (const auto& t : jumpTargets()) {
+    if (t.scene == scene && t.frame == frame) return t;
+  }
+  throw std::invalid_argument("no jump button leads to frame " + std::to_string(frame) + " of " +
+                              std::string(scene));
+}
+
+engine::MovieClip& rootOf(const engine::DisplayObject& object) {
+  auto* root = dynamic_cast<engine::MovieClip*>(object.root());
+  if (!root) throw engine::StepFailure(object.className() + " stands under no root timeline");
+  return *root;
+}
+
+std::shared_ptr<const engine::Timeline> buttonLook(engine::Factory face) {
+  return engine::TimelineBuilder(1).place(1, "a", 1, 1, std::move(face)).build();
+}
+
+JumpButton::JumpButton(const JumpTarget& target, std::shared_ptr<const engine::Timeline> look)
+    : MovieClip(target.className, std::move(look)), target_(target) {
+  addFrameScript(1, [this] {
+    stop();
+    listenForClick(*this, "aa", [this](engine::Event& e) { aa(e); });
+  });
+}
+
+void JumpButton::aa(engine::Event&) {
+  engine::MovieClip& root = rootOf(*this);
+  uint64_t now = runtime().tickCount();
+  auto [last, first] = lastJumpTick().try_emplace(stage()->id(), now);
+  if (!first && now - last->second < kSettleTicks) return;
+  last->second = now;
+  runtime().stopAllSounds();
+  if (target_.rewindsCompanion) root.child<engine::MovieClip>("a").gotoAndStop(1);
+  root.gotoAndStop(target_.frame, target_.scene);
+}
+
+void JumpButton::describeFields(nlohmann::json& out) const {
+  out["targetScene"] = target_.scene;
+  out["targetFrame"] = target_.frame;
+  out["rewindsCompanion"] = target_.rewindsCompanion;
+}
+
+DotsStartButton::DotsStartButton(const DotsStart& start, std::shared_ptr<const engine::Timeline> look)
+    : MovieClip(std::string(start.className), std::move(look)), start_(start) {
+  addFrameScript(1, [this] {
+    stop();
+    listenForClick(*this, "aa", [this](engine::Event& e) { aa(e); });
+  });
+}
+
+void DotsStartButton::aa(engine::Event&) {
+  engine::MovieClip& root = rootOf(*this);
+  runtime().stopAllSounds();
+  root.child<engine::MovieClip>(start_.clip).play();
+}
+
+SoundToggle::SoundToggle(std::shared_ptr<const engine::Timeline> looks) : MovieClip("Symbol24_165", std::move(looks)) {
+  addFrameScript(1, [this] {
+    stop();
+    listenForClick(*this, "aa", [this](engine::Event& e) { aa(e); });
+  });
+  addFrameScript(2, [this] {
+    stop();
+    listenForClick(*this, "ab", [this](engine::Event& e) { ab(e); });
+  });
+}
+
+void SoundToggle::aa(engine::Event&) {
+  engine::MovieClip& root = rootOf(*this);
+  runtime().stopAllSounds();
+  gotoAndStop(2);
+  root.child<engine::MovieClip>("m").gotoAndStop(1);
+}
+
+void SoundToggle::ab(engine::Event&) {
+  engine::MovieClip& root = rootOf(*this);
+  gotoAndStop(1);
+  root.child<engine::MovieClip>("m").gotoAndStop(2);
+}
+
+}  // namespace lessons
