@@ -254,6 +254,11 @@ int runWindowed(const Options& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(options, SDL_GetError());
+  // SDL falls back on drivers that show nothing; those are a display only when asked for by name.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    return noDisplay(options, "SDL found no window system, only its " + driver + " driver");
+  }
   int width = 0, height = 0;
   startSize(width, height);
   SDL_Window* window = SDL_CreateWindow("Sprout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -1,18 +1,12 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven like the headless host: after the start-up, BACK shows the
 # exit panel, its no button hides it, its yes button quits with status 0. The window is resized
-# to 1000 x 700 first, so every click goes through the letterbox.
+# to 1000 x 700 first, so every click goes through the letterbox. With no display at all the
+# program says so and plays the demo headless instead.
 # Usage: window_test.sh SPROUT
 set -uo pipefail
 
-sprout=$1
-for tool in Xvfb xdotool import convert compare; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (the window test needs xvfb, xdotool and imagemagick)"
-    exit 77
-  fi
-done
-
+sprout=$(realpath "$1")
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
@@ -28,6 +22,18 @@ fail() {
   grep -v '^ALSA lib' "$work/app.err" 2>/dev/null | tail -20
   exit 1
 }
+
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout 30 "$sprout" >/dev/null 2>"$work/app.err") ||
+  fail "with no display the program did not end well"
+grep -q 'no display' "$work/app.err" || fail "with no display the program did not say so"
+[ -s "$work/demo/04-exit-panel.png" ] || fail "with no display the demo wrote no screenshots"
+
+for tool in Xvfb xdotool import convert compare; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (the window test needs xvfb, xdotool and imagemagick)"
+    exit 77
+  fi
+done
 
 # Waits up to $1 seconds for the command after it to succeed.
 within() {
@@ -97,4 +103,4 @@ status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 grep -q '^quit$' "$work/app.err" || fail "no quit line on the diagnostic stream"
-echo "PASS: window letterboxed, BACK shows the panel, no hides it, yes quits with 0"
+echo "PASS: no display falls back on the demo; window letterboxed, BACK shows the panel, no hides it, yes quits with 0"
