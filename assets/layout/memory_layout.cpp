@@ -12,7 +12,7 @@ namespace layout {
 namespace {
 
 // Each level's cards in a grid centred on the stage, as large as its frame allows while the
-// top-left corner stays free for the home button.
+// corner buttons at the top left (home and up, to x 280 and y 150) stay clear.
 struct CardGrid {
   int columns;
   int rows;
@@ -22,13 +22,15 @@ struct CardGrid {
 
 constexpr std::array<CardGrid, 5> kCardGrids{{
     {2, 2, 260, 36},
-    {3, 2, 260, 36},
-    {4, 2, 220, 30},
-    {4, 3, 200, 24},
-    {4, 4, 156, 14},
+    {3, 2, 220, 25},
+    {4, 2, 190, 30},
+    {4, 3, 160, 22},
+    {4, 4, 160, 12},
 }};
 
-constexpr int kBackdropDepth = 1000;
+// The table and the end screen lie under the navigation's corner buttons, in the band of the
+// screens' own backdrops, which holds nothing else on these frames.
+constexpr int kBackdropDepth = 50;
 constexpr int kCardDepth = 1100;
 
 }  // namespace

@@ -59,14 +59,15 @@ std::shared_ptr<engine::Shape> shape() { return std::make_shared<engine::Shape>(
 std::shared_ptr<engine::DisplayObject> cardBack() {
   auto back = shape();
   auto& g = back->graphics();
-  g.beginFill(0x2F6BD0);
-  g.drawRoundRect(-kHalf, -kHalf, MemoryCard::kSize, MemoryCard::kSize, kCorner + 4);
-  g.endFill();
-  g.lineStyle(8, 0xFFFFFF);
-  g.beginFill(0x4F8FF7);
-  g.drawRoundRect(-kHalf + 8, -kHalf + 8, MemoryCard::kSize - 16, MemoryCard::kSize - 16, kCorner - 4);
-  g.endFill();
-  g.noStroke();
+  auto layer = [&g](double inset, uint32_t rgb) {
+    g.beginFill(rgb);
+    g.drawRoundRect(-kHalf + inset, -kHalf + inset, MemoryCard::kSize - 2 * inset, MemoryCard::kSize - 2 * inset,
+                    kCorner + 4 - inset);
+    g.endFill();
+  };
+  layer(0, 0x2F6BD0);
+  layer(4, 0xFFFFFF);
+  layer(11, 0x4F8FF7);
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
       if ((row == 1 || row == 2) && (column == 1 || column == 2)) continue;

@@ -150,6 +150,29 @@ TEST_P(MemoryLevels, StartDealsShuffledFacesOntoStillCards) {
   EXPECT_EQ(game.secondCard.lock(), nullptr);
 }
 
+// Every card lies whole on the stage, apart from the others and from the screen's buttons.
+TEST_P(MemoryLevels, CardsLieApart) {
+  const int n = GetParam();
+  enterLevel(n);
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const auto cards = cardsOn(games::kMemoryLevels.at(n - 1).cardClass);
+  for (const auto& card : cards) {
+    engine::Rect box = card->boundsIn(nullptr);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.right, engine::kStageWidth);
+    EXPECT_LE(box.bottom, engine::kStageHeight);
+    for (const auto& other : root().children()) {
+      if (other == card || !other->visible() || (!other->interactive() && other->className() != card->className())) {
+        continue;
+      }
+      EXPECT_FALSE(overlap(box, other->boundsIn(nullptr))) << card->className() << " and " << other->className();
+    }
+  }
+}
+
 // A pair is judged on the tick after it; the last one starts exactly one 900 ms move to the
 // next label, and a found card touched while the move waits does nothing.
 TEST_P(MemoryLevels, LastPairMovesOnOnceAfter900Ms) {
