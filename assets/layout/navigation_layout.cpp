@@ -215,7 +215,7 @@ void placeWaysOut(engine::TimelineBuilder& root) {
     std::string_view scene;
     std::string_view menu;
   };
-  std::vector<Up> ups = {{"Scene 12", "Scene 11"}, {"Scene 13", "Scene 11"}};
+  std::vector<Up> ups = {{"Scene 12", "Scene 11"}};
   for (const char* s : {"Scene 14", "Scene 15", "Scene 16", "Scene 17", "Scene 18", "Scene 19"}) ups.push_back({s, "Scene 20"});
   for (const char* s : {"Scene 22", "Scene 23", "Scene 24", "Scene 25", "Scene 26"}) ups.push_back({s, "Scene 21"});
   for (const auto& up : ups) {
@@ -224,6 +224,9 @@ void placeWaysOut(engine::TimelineBuilder& root) {
     int last = chooser ? root.at(up.scene, 2) : root.at(up.scene, lengthOf(up.scene));
     placeJump(root, kCornerDepth + 1, root.at(up.scene, 2), last, up.menu, 2, corner(entryFace(up.menu)), kUpCorner);
   }
+  // The card game keeps its top corners for cards: its way back to the games lies below.
+  placeJump(root, kCornerDepth + 1, root.at("Scene 13", 2), root.at("Scene 13", lengthOf("Scene 13")), "Scene 11", 2,
+            corner(entryFace("Scene 11")), kBackCorner);
   // Item screens go back to their chooser; lesson screens to their intro, which leads on to
   // the chooser.
   for (const char* s : {"Scene 10", "Scene 12", "Scene 14", "Scene 15", "Scene 16", "Scene 17", "Scene 18",
