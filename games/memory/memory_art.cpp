@@ -102,7 +102,7 @@ std::shared_ptr<engine::DisplayObject> gameBackdrop() {
   g.beginFill(0xE4F6EA);
   g.drawRect(0, 0, engine::kStageWidth, engine::kStageHeight);
   g.endFill();
-  const std::array<Point, 8> confetti{{{60, 640}, {150, 690}, {1220, 60}, {1150, 120},
+  const std::array<Point, 8> confetti{{{40, 230}, {230, 420}, {1220, 60}, {1150, 120},
                                        {1230, 420}, {40, 360}, {1210, 660}, {90, 520}}};
   for (size_t i = 0; i < confetti.size(); ++i) {
     g.beginFill(kFaceColours[i], 0.35);
