@@ -110,7 +110,7 @@ class Window {
         return true;
       }
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+        if (e.motion.which == SDL_TOUCH_MOUSEID || pressing_ == Press::Finger) return false;
         pointerInside_ = true;
         stage.pointerMove(fromWindow(e.motion.x, e.motion.y));
         return true;
