@@ -11,7 +11,8 @@ struct Point {
   double y = 0;
 };
 
-// Axis-aligned box; an empty box has no area and unions as the identity.
+// Axis-aligned box. A box that holds no point at all unions as the identity; a box around a
+// straight line holds points but has no area (`empty`).
 struct Rect {
   double left = std::numeric_limits<double>::infinity();
   double top = std::numeric_limits<double>::infinity();
@@ -20,6 +21,7 @@ struct Rect {
 
   static Rect of(double x, double y, double w, double h) { return {x, y, x + w, y + h}; }
   bool empty() const { return !(right > left && bottom > top); }
+  bool holdsPoints() const { return right >= left && bottom >= top; }
   double width() const { return empty() ? 0 : right - left; }
   double height() const { return empty() ? 0 : bottom - top; }
   bool contains(Point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
@@ -30,12 +32,12 @@ struct Rect {
     bottom = std::max(bottom, p.y);
   }
   void add(const Rect& r) {
-    if (r.empty()) return;
+    if (!r.holdsPoints()) return;
     add(Point{r.left, r.top});
     add(Point{r.right, r.bottom});
   }
   Rect inflated(double by) const {
-    if (empty()) return *this;
+    if (!holdsPoints()) return *this;
     return {left - by, top - by, right + by, bottom + by};
   }
 };

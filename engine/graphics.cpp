@@ -204,6 +204,7 @@ Rect Graphics::bounds() const {
     if (!path.fill && !path.stroke) continue;
     Rect r;
     for (const auto& poly : flatten(path.commands)) {
+      if (poly.size() < 2) continue;  // a lone pen move draws nothing
       for (const auto& p : poly) r.add(p);
     }
     if (path.stroke) r = r.inflated(path.stroke->thickness / 2);
