@@ -84,7 +84,7 @@ std::vector<std::string> namesOf(const Container& c) {
 
 TEST_F(DisplayTree, PlacedChildrenStackByDepthBelowCodeAddedOnes) {
   TimelineBuilder t(3);
-  t.place(5, "top", 1, 3, make<Container>());
+  t.place(5, "top", 2, 3, make<Container>());
   t.place(3, "mid", 1, 3, make<Container>());
   t.place(1, "low", 2, 3, make<Container>());
   t.place(4, "late", 3, 3, make<Container>());
@@ -94,7 +94,7 @@ TEST_F(DisplayTree, PlacedChildrenStackByDepthBelowCodeAddedOnes) {
                                           self.addChild(extra);
                                         }}});
   show(board);
-  EXPECT_EQ(namesOf(*board), (std::vector<std::string>{"mid", "top", "extra"}));
+  EXPECT_EQ(namesOf(*board), (std::vector<std::string>{"mid", "extra"}));
   board->gotoAndStop(2);
   EXPECT_EQ(namesOf(*board), (std::vector<std::string>{"low", "mid", "top", "extra"}));
   board->gotoAndStop(3);
