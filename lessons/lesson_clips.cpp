@@ -44,7 +44,8 @@ engine::TimelineBuilder ConnectDots::frames(int lines) {
 ConnectDots::ConnectDots(std::string className, int lines, std::shared_ptr<const engine::Timeline> timeline)
     : MovieClip(std::move(className), std::move(timeline)) {
   addFrameScript(1, [this] { stop(); });
-  for (int k = 1; k <= lines; ++k) addFrameScript(lineDone(k), [this] { stop(); });
+  // The last line runs straight on into the picture.
+  for (int k = 1; k < lines; ++k) addFrameScript(lineDone(k), [this] { stop(); });
   addFrameScript(totalFrames(lines), [this] { stop(); });
 }
 

@@ -40,8 +40,8 @@ class Companion : public engine::MovieClip {
 };
 
 // A connect-the-dots animation (`az` to `az5`): numbered dots joined one line per press of its
-// start button. It waits at frame 1, stops again as each line reaches its dot, and after the
-// last line shows the picture in colour with a cheer, resting on its last frame.
+// start button. It waits at frame 1, stops again as each line reaches its dot, and the last
+// line runs on into the picture in colour with a cheer, resting on its last frame.
 class ConnectDots : public engine::MovieClip {
  public:
   static constexpr int kLineFrames = 6;

@@ -41,38 +41,38 @@ std::vector<Point> star() {
 
 const std::vector<DotsPicture>& pictures() {
   static const std::vector<DotsPicture> table = {
-      {"az", "Dots_star", "Scene 12", 3, {600, 370}, 230, 0xFDD835, star(), {1110, 560}},
+      {"az", "Dots_star", "Scene 12", 3, {620, 360}, 220, 0xFDD835, star(), {1110, 560}},
       {"az2",
        "Dots_house",
        "Scene 12",
        4,
-       {600, 370},
-       230,
+       {620, 360},
+       220,
        0xFF8A65,
-       {{-0.8, 0.95}, {0.8, 0.95}, {0.8, -0.1}, {1.0, -0.1}, {0, -0.95}, {-1.0, -0.1}, {-0.8, -0.1}},
+       {{-0.62, 0.95}, {0.62, 0.95}, {0.62, -0.05}, {1.0, -0.05}, {0, -0.95}, {-1.0, -0.05}, {-0.62, -0.05}},
        {1110, 560}},
       {"az3",
        "Dots_fish",
        "Scene 12",
        5,
-       {600, 370},
-       230,
+       {620, 360},
+       220,
        0x4FC3F7,
-       {{1.0, 0}, {0.5, -0.5}, {-0.1, -0.55}, {-0.6, -0.1}, {-1.0, -0.5}, {-0.9, 0}, {-1.0, 0.5},
-        {-0.6, 0.1}, {-0.1, 0.55}, {0.5, 0.5}},
+       {{1.0, 0}, {0.55, -0.5}, {0, -0.6}, {-0.45, -0.3}, {-1.0, -0.6}, {-0.75, 0}, {-1.0, 0.6},
+        {-0.45, 0.3}, {0, 0.6}, {0.55, 0.5}},
        {1110, 560}},
       {"az4",
        "Dots_heart",
        "Scene 12",
        6,
-       {600, 370},
-       230,
+       {620, 360},
+       220,
        0xF06292,
        {{0, -0.45}, {0.35, -0.85}, {0.8, -0.75}, {1.0, -0.3}, {0.75, 0.25}, {0, 0.95}, {-0.75, 0.25},
         {-1.0, -0.3}, {-0.8, -0.75}, {-0.35, -0.85}},
        {1110, 560}},
       // The chooser's own small one: a kite of four dots to warm up on.
-      {"az5", "Dots_kite", "Scene 12", 2, {520, 210}, 95, 0xFFB74D,
+      {"az5", "Dots_kite", "Scene 12", 2, {540, 200}, 90, 0xFFB74D,
        {{0, -1.0}, {0.7, -0.15}, {0, 1.0}, {-0.7, -0.15}}, {720, 210}},
   };
   return table;
@@ -88,6 +88,18 @@ std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
 
   std::vector<Point> corners;
   for (Point d : p.dots) corners.push_back(scaled(p, d));
+
+  // A sheet of paper to draw on.
+  b.place(0, "", 1, total, art::group([r = p.radius](engine::Container& c) {
+            auto& g = c.graphics();
+            double half = r * 1.3;
+            g.beginFill(art::darker(art::kPaper, 0.08));
+            g.drawRoundRect(-half, -half + 8, half * 2, half * 2, r * 0.2);
+            g.endFill();
+            g.beginFill(art::kPaper);
+            g.drawRoundRect(-half, -half, half * 2, half * 2, r * 0.2);
+            g.endFill();
+          }));
 
   // The picture in colour, fading in once the last line is drawn.
   engine::Placement fill{1, "", ConnectDots::revealStart(lines), total,

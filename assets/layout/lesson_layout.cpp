@@ -248,7 +248,7 @@ engine::Point chooserSpot(ContentKind kind, int index) {
     int inRow = row < 3 ? 7 : 5;
     return {640 + (col - (inRow - 1) / 2.0) * 136, 210 + row * 136.0};
   }
-  return {280 + (index % 5) * 180.0, 290 + (index / 5) * 210.0};
+  return {240 + (index % 5) * 200.0, 290 + (index / 5) * 220.0};
 }
 
 art::Face chooserFace(const ContentRow& row, int index) {
@@ -259,7 +259,7 @@ art::Face chooserFace(const ContentRow& row, int index) {
     face.text = glyphs(row);
     face.textSize = row.kind == ContentKind::Letter ? 58 : 110;
   } else {
-    face.colour = art::kPaper;
+    face.colour = art::mix(art::tileColour(index), art::kPaper, 0.6);
     face.drawing = drawingOf(row);
   }
   return face;

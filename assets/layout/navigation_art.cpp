@@ -78,7 +78,7 @@ class Tile : public engine::Button {
       double size = face.textSize > 0 ? face.textSize : room * 0.8;
       addChild(text(face.text, size, face.textColour, 0, centreY));
     }
-    if (!face.badge.empty()) addChild(picture(face.badge, room * 0.45, room * 0.42, centreY + room * 0.3));
+    if (!face.badge.empty()) addChild(picture(face.badge, room * 0.42, room * 0.52, centreY + room * 0.4));
     if (!face.word.empty()) addChild(text(face.word, caption, kInk, 0, h / 2 - caption * 0.95));
   }
 };
@@ -89,11 +89,20 @@ class Backdrop : public engine::Container {
     auto& g = graphics();
     g.beginFill(sky);
     g.drawRect(0, 0, engine::kStageWidth, engine::kStageHeight);
-    g.beginFill(0xFFFFFF, 0.55);
+    // Each puff is its own fill: puffs in one even-odd fill would cut holes where they overlap.
+    uint32_t cloud = mix(sky, 0xFFFFFF, 0.7);
+    auto puff = [&](double x, double y, double r) {
+      g.beginFill(cloud);
+      g.drawCircle(x, y, r);
+      g.endFill();
+    };
     for (auto [x, y, r] : {std::array{230.0, 120.0, 38.0}, {1010.0, 170.0, 30.0}, {640.0, 80.0, 24.0}}) {
-      g.drawCircle(x - r, y, r * 0.8);
-      g.drawCircle(x, y - r * 0.3, r);
-      g.drawCircle(x + r, y, r * 0.8);
+      puff(x - r, y + r * 0.1, r * 0.75);
+      puff(x, y - r * 0.25, r);
+      puff(x + r, y + r * 0.1, r * 0.75);
+      g.beginFill(cloud);
+      g.drawRoundRect(x - r * 1.75, y, r * 3.5, r * 0.85, r * 0.42);
+      g.endFill();
     }
     g.beginFill(hills);
     g.moveTo(0, 640);
@@ -109,6 +118,14 @@ class Backdrop : public engine::Container {
 }  // namespace
 
 uint32_t tileColour(int index) { return kTileColours[((index % kTileColourCount) + kTileColourCount) % kTileColourCount]; }
+
+uint32_t mix(uint32_t from, uint32_t to, double t) {
+  auto channel = [&](int shift) {
+    double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+    return uint32_t(a + (b - a) * t + 0.5) << shift;
+  };
+  return channel(16) | channel(8) | channel(0);
+}
 
 uint32_t darker(uint32_t rgb, double by) {
   auto channel = [&](int shift) { return uint32_t(((rgb >> shift) & 0xFF) * (1 - by)) << shift; };

@@ -21,6 +21,8 @@ inline constexpr uint32_t kTileColours[] = {0xFF8A80, 0xFFB74D, 0xFFE082, 0xA5D6
 inline constexpr int kTileColourCount = sizeof(kTileColours) / sizeof(kTileColours[0]);
 uint32_t tileColour(int index);
 uint32_t darker(uint32_t rgb, double by = 0.18);
+// `t` of the way from one colour to the other.
+uint32_t mix(uint32_t from, uint32_t to, double t);
 
 // Andika text centred on (cx, cy).
 Object text(std::string_view words, double size, uint32_t colour, double cx, double cy, bool bold = true);
