@@ -23,6 +23,15 @@ constexpr DemoStop kDemoRoad[] = {
     {"tick 160", "03-first-menu"},
     {"key back", "04-exit-panel"},
     {"tap ExitClipe/button_No", "05-first-menu-again"},
+    {"tap //@actios62_199\ntick 30", "06-letters-intro"},
+    {"tick 60", "07-letter-chooser"},
+    {"tap //@c_b_216\ntick 60", "08-letter-b"},
+    {"tap //@c_c_217\ntick 60", "09-letter-c"},
+    {"tap //@actios5_139\ntick 10", "10-home"},
+    {"tap //@actios68_1835\ntick 10", "11-games"},
+    {"tap //@actiosg1_1683\ntick 10", "12-dots-chooser"},
+    {"tap //@az1_1712\ntick 10", "13-dots-star"},
+    {"tap //@_0001_1695\ntick 10\ntap //@_0001_1695\ntick 10\ntap //@_0001_1695\ntick 10", "14-dots-three-lines"},
 };
 
 }  // namespace
