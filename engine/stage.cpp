@@ -129,7 +129,15 @@ void Stage::pointerUp(Point p) {
   pressId_ = 0;
   setPressedLook(pressed, false);
   auto keep = target ? target->shared_from_this() : nullptr;
-  fire(target, EventType::MouseUp, p);
+  Event up(EventType::MouseUp, p);
+  (target ? static_cast<DisplayObject*>(target) : this)->dispatchEvent(up);
+  // The stage hears every release, also one that a handler kept from bubbling up to it.
+  if (up.propagationStopped && target) {
+    Event heard(EventType::MouseUp, p);
+    heard.target = target;
+    heard.currentTarget = this;
+    notifyListeners(heard, runtime_);
+  }
   uint64_t released = target ? target->id() : id();
   if (pressed != released) return;
   if (DisplayObject* o = find(released)) {

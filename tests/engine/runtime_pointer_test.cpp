@@ -191,6 +191,18 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"BareStage", {{'d', {600, 600}}, {'u', {600, 600}}}, {"stage mouseUp", "stage click"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Pointer, TheStageHearsAReleaseThatAHandlerStoppedOnItsWay) {
+  Container& a = box("a", Rect::of(0, 0, 100, 100));
+  a.addEventListener(EventType::MouseUp, "keep", &a, [this](Event& e) {
+    note("a keeps it");
+    e.stopPropagation();
+  });
+  listen(stage(), EventType::MouseUp);
+  stage().pointerDown({50, 50});
+  stage().pointerUp({50, 50});
+  EXPECT_EQ(calls, (std::vector<std::string>{"a keeps it", "stage mouseUp <a"}));
+}
+
 TEST_F(Pointer, AButtonLooksPressedWhileHeld) {
   auto button = std::make_shared<Button>();
   button->graphics().beginFill(0xffffff);
