@@ -18,18 +18,18 @@ struct Named {
 };
 
 constexpr Named kEntryButtons[] = {
-    {"actios6_197", "Scene 2"},          {"actios5_139", "Scene 3"},
-    {"actios62_199", "Scene 4"},         {"actios61_198", "Scene 5"},
-    {"actios64_201", "Scene 6"},         {"actios63_200", "Scene 7"},
-    {"actios65_202", "Scene 8"},         {"actios66_203", "Scene 9"},
-    {"actios67_2389", "Scene 10"},       {"actios68_1835", "Scene 11"},
-    {"actiosg1_1683", "Scene 12"},       {"actiosg2_1684", "Scene 13"},
-    {"actiosg3_1685", "Scene 14"},       {"actiosg4_1686", "Scene 15"},
-    {"actiosg5_1687", "Scene 16"},       {"actiosg6_1688", "Scene 17"},
-    {"actiosg7_1689", "Scene 18"},       {"actiosg8_1690", "Scene 19"},
-    {"actios5copy_1222", "Scene 20"},    {"actios5copy2_2435", "Scene 21"},
-    {"actios61copy2_2431", "Scene 22"},  {"actios61copy_2430", "Scene 23"},
-    {"actios61copy3_2432", "Scene 24"},  {"actios61copy4_2433", "Scene 25"},
+    {"actios6_197", "Scene 2"},         {"actios5_139", "Scene 3"},
+    {"actios62_199", "Scene 4"},        {"actios61_198", "Scene 5"},
+    {"actios64_201", "Scene 6"},        {"actios63_200", "Scene 7"},
+    {"actios65_202", "Scene 8"},        {"actios66_203", "Scene 9"},
+    {"actios67_2389", "Scene 10"},      {"actios68_1835", "Scene 11"},
+    {"actiosg1_1683", "Scene 12"},      {"actiosg2_1684", "Scene 13"},
+    {"actiosg3_1685", "Scene 14"},      {"actiosg4_1686", "Scene 15"},
+    {"actiosg5_1687", "Scene 16"},      {"actiosg6_1688", "Scene 17"},
+    {"actiosg7_1689", "Scene 18"},      {"actiosg8_1690", "Scene 19"},
+    {"actios5copy_1222", "Scene 20"},   {"actios5copy2_2435", "Scene 21"},
+    {"actios61copy2_2431", "Scene 22"}, {"actios61copy_2430", "Scene 23"},
+    {"actios61copy3_2432", "Scene 24"}, {"actios61copy4_2433", "Scene 25"},
     {"actios61copy5_2434", "Scene 26"},
 };
 
@@ -42,8 +42,8 @@ struct Chooser {
 const std::array<Chooser, 8>& choosers() {
   static const std::array<Chooser, 8> table{{
       {"Scene 10",
-       {"actiosc1_1213", "actiosc2_1214", "actiosc3_1215", "actiosc4_1216", "actiosc5_1217",
-        "actiosc6_1218", "actiosc7_1219", "actiosc8_1220"}},
+       {"actiosc1_1213", "actiosc2_1214", "actiosc3_1215", "actiosc4_1216", "actiosc5_1217", "actiosc6_1218",
+        "actiosc7_1219", "actiosc8_1220"}},
       {"Scene 12", {"az1_1712", "az2_1724", "az3_1733", "az4_1749"}},
       {"Scene 14", {"_6d1_1874", "_6d2_1892", "_6d3_1905", "_6d4_1915"}},
       {"Scene 15", {"zaz_1_1935", "zaz_2_1953", "zaz_3_1973", "zaz_44_1995"}},
@@ -96,7 +96,8 @@ std::vector<JumpTarget> buildJumpTargets() {
   }
   for (const auto& l : kLetterLessons) {
     for (int n = 1; n <= 26; ++n) {
-      std::string name = std::string("c_") + char('a' + n - 1) + l.separator + std::to_string(l.first + n - 1);
+      std::string name =
+          std::string("c_") + char('a' + n - 1) + l.separator + std::to_string(l.first + n - 1);
       out.push_back({name, JumpKind::Letter, l.scene, n + 3, l.rewinds});
     }
   }
@@ -184,7 +185,8 @@ void DotsStartButton::aa(engine::Event&) {
   root.child<engine::MovieClip>(start_.clip).play();
 }
 
-SoundToggle::SoundToggle(std::shared_ptr<const engine::Timeline> looks) : MovieClip("Symbol24_165", std::move(looks)) {
+SoundToggle::SoundToggle(std::shared_ptr<const engine::Timeline> looks)
+    : MovieClip("Symbol24_165", std::move(looks)) {
   addFrameScript(1, [this] {
     stop();
     listenForClick(*this, "aa", [this](engine::Event& e) { aa(e); });

@@ -58,8 +58,16 @@ const std::vector<DotsPicture>& pictures() {
        {620, 360},
        220,
        0x4FC3F7,
-       {{1.0, 0}, {0.55, -0.5}, {0, -0.6}, {-0.45, -0.3}, {-1.0, -0.6}, {-0.75, 0}, {-1.0, 0.6},
-        {-0.45, 0.3}, {0, 0.6}, {0.55, 0.5}},
+       {{1.0, 0},
+        {0.55, -0.5},
+        {0, -0.6},
+        {-0.45, -0.3},
+        {-1.0, -0.6},
+        {-0.75, 0},
+        {-1.0, 0.6},
+        {-0.45, 0.3},
+        {0, 0.6},
+        {0.55, 0.5}},
        {1110, 560}},
       {"az4",
        "Dots_heart",
@@ -68,12 +76,27 @@ const std::vector<DotsPicture>& pictures() {
        {620, 360},
        220,
        0xF06292,
-       {{0, -0.45}, {0.35, -0.85}, {0.8, -0.75}, {1.0, -0.3}, {0.75, 0.25}, {0, 0.95}, {-0.75, 0.25},
-        {-1.0, -0.3}, {-0.8, -0.75}, {-0.35, -0.85}},
+       {{0, -0.45},
+        {0.35, -0.85},
+        {0.8, -0.75},
+        {1.0, -0.3},
+        {0.75, 0.25},
+        {0, 0.95},
+        {-0.75, 0.25},
+        {-1.0, -0.3},
+        {-0.8, -0.75},
+        {-0.35, -0.85}},
        {1110, 560}},
       // The chooser's own small one: a kite of four dots to warm up on.
-      {"az5", "Dots_kite", "Scene 12", 2, {540, 200}, 90, 0xFFB74D,
-       {{0, -1.0}, {0.7, -0.15}, {0, 1.0}, {-0.7, -0.15}}, {720, 210}},
+      {"az5",
+       "Dots_kite",
+       "Scene 12",
+       2,
+       {540, 200},
+       90,
+       0xFFB74D,
+       {{0, -1.0}, {0.7, -0.15}, {0, 1.0}, {-0.7, -0.15}},
+       {720, 210}},
   };
   return table;
 }
@@ -102,7 +125,10 @@ std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
           }));
 
   // The picture in colour, fading in once the last line is drawn.
-  engine::Placement fill{1, "", ConnectDots::revealStart(lines), total,
+  engine::Placement fill{1,
+                         "",
+                         ConnectDots::revealStart(lines),
+                         total,
                          art::group([corners, colour = p.colour](engine::Container& c) {
                            auto& g = c.graphics();
                            g.lineStyle(8, art::darker(colour, 0.35));
@@ -110,7 +136,8 @@ std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
                            g.drawPolygon(corners);
                            g.endFill();
                          }),
-                         {}, {}};
+                         {},
+                         {}};
   fill.motion = [](int n) { return engine::Transform{0, 0, 1, 1, 0, std::min(1.0, (n + 1) / 8.0)}; };
   b.place(fill);
 
@@ -120,14 +147,18 @@ std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
     Point to = corners[(k + 1) % lines];
     double length = std::hypot(to.x - from.x, to.y - from.y);
     double angle = std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi;
-    engine::Placement line{2, "", ConnectDots::lineDone(k) + 1, total,
+    engine::Placement line{2,
+                           "",
+                           ConnectDots::lineDone(k) + 1,
+                           total,
                            art::group([length](engine::Container& c) {
                              auto& g = c.graphics();
                              g.lineStyle(9, art::kInk);
                              g.moveTo(0, 0);
                              g.lineTo(length, 0);
                            }),
-                           {}, {}};
+                           {},
+                           {}};
     line.motion = [from, angle](int n) {
       double grown = std::min(1.0, (n + 1.0) / ConnectDots::kLineFrames);
       return engine::Transform{from.x, from.y, grown, 1, angle, 1};
@@ -150,12 +181,16 @@ std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
           }));
 
   // A burst of sparkles with the cheer.
-  engine::Placement sparkles{4, "", ConnectDots::revealStart(lines), total,
+  engine::Placement sparkles{4,
+                             "",
+                             ConnectDots::revealStart(lines),
+                             total,
                              art::group([r = p.radius](engine::Container& c) {
                                c.addChild(art::picture("sparkles", r * 0.8, r * 0.9, -r * 0.8));
                                c.addChild(art::picture("sparkles", r * 0.6, -r * 0.95, r * 0.7));
                              }),
-                             {}, {}};
+                             {},
+                             {}};
   sparkles.motion = [](int n) {
     double s = std::min(1.0, 0.3 + n * 0.1);
     return engine::Transform{0, 0, s, s, 0, 1};
@@ -219,8 +254,8 @@ void placeConnectDots(engine::TimelineBuilder& root) {
                },
                {p.startAt.x, p.startAt.y});
     if (p.frame > 2) {
-      placeJump(root, kTileDepth + int(i), root.at("Scene 12", 2), root.at("Scene 12", 2), "Scene 12", p.frame,
-                itemFace(p, int(i)), {265.0 + 250 * i, 500});
+      placeJump(root, kTileDepth + int(i), root.at("Scene 12", 2), root.at("Scene 12", 2), "Scene 12",
+                p.frame, itemFace(p, int(i)), {265.0 + 250 * i, 500});
     }
   }
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "assets/layout/navigation_parts.h"
-#include "lessons/jump_buttons.h"
 #include "lessons/lesson_clips.h"
 
 namespace layout::navigation {
@@ -15,7 +14,7 @@ using lessons::ContentKind;
 using lessons::ContentRow;
 using lessons::LessonScene;
 
-constexpr engine::Point kWordsAt{400, 330};   // the screen's letter, numeral, swatch or word
+constexpr engine::Point kWordsAt{400, 330};    // the screen's letter, numeral, swatch or word
 constexpr engine::Point kPictureAt{880, 360};  // the companion `a`
 constexpr double kPictureSize = 340;
 constexpr int kBounceFrames = 30;
@@ -92,7 +91,8 @@ std::shared_ptr<const engine::Timeline> narrationTimeline(const ContentRow& row)
       break;
     }
     case ContentKind::Shape:
-      words.make = art::group([word](engine::Container& c) { c.addChild(art::text(word, 96, art::kInk, 0, 0)); });
+      words.make =
+          art::group([word](engine::Container& c) { c.addChild(art::text(word, 96, art::kInk, 0, 0)); });
       break;
   }
   words.motion = [](int n) { return pop(n < 1 ? 5 : n - 1, kWordsAt); };
@@ -115,11 +115,15 @@ std::shared_ptr<const engine::Timeline> companionTimeline(const ContentRow& row)
       int inRow = std::min(cols, count - line * cols);
       engine::Point at{(col - (inRow - 1) / 2.0) * cell, (line - (rows - 1) / 2.0) * cell};
       int appears = kCountFirst + kCountStep * k;
-      engine::Placement thing{1, "", appears, frames,
+      engine::Placement thing{1,
+                              "",
+                              appears,
+                              frames,
                               art::group([icon, cell](engine::Container& c) {
                                 c.addChild(art::picture(icon, cell * 0.86, 0, 0));
                               }),
-                              {}, {}};
+                              {},
+                              {}};
       thing.motion = [at](int n) { return pop(n, at); };
       b.place(thing);
       b.sound(appears, "name_" + std::to_string(k + 1));
@@ -149,9 +153,14 @@ std::shared_ptr<const engine::Timeline> companionTimeline(const ContentRow& row)
 std::shared_ptr<const engine::Timeline> mascotTimeline() {
   static const auto timeline = [] {
     engine::TimelineBuilder b(kBounceFrames);
-    engine::Placement sprout{1, "", 1, kBounceFrames,
-                             art::group([](engine::Container& c) { c.addChild(art::picture("seedling", 110, 0, 0)); }),
-                             {}, {}};
+    engine::Placement sprout{
+        1,
+        "",
+        1,
+        kBounceFrames,
+        art::group([](engine::Container& c) { c.addChild(art::picture("seedling", 110, 0, 0)); }),
+        {},
+        {}};
     sprout.motion = [](int n) {
       double t = double(n) / (kBounceFrames - 1);
       return engine::Transform{0, 0, 1, 1, 14 * std::sin(t * 4 * std::numbers::pi) * (1 - t), 1};
@@ -194,7 +203,11 @@ std::shared_ptr<const engine::Timeline> introTimeline(const LessonScene& lesson)
   for (int k = 0; k < 3; ++k) {
     Bubble bubble = bubbles[k];
     uint32_t colour = art::tileColour(k * 2 + (lesson.kind == ContentKind::Number ? 1 : 0));
-    engine::Placement p{1 + k, "", 1, frames, art::group([bubble, colour](engine::Container& c) {
+    engine::Placement p{1 + k,
+                        "",
+                        1,
+                        frames,
+                        art::group([bubble, colour](engine::Container& c) {
                           auto& g = c.graphics();
                           g.beginFill(art::darker(colour, 0.3));
                           g.drawCircle(0, 10, 130);
@@ -209,7 +222,8 @@ std::shared_ptr<const engine::Timeline> introTimeline(const LessonScene& lesson)
                             c.addChild(drawn);
                           }
                         }),
-                        {}, {}};
+                        {},
+                        {}};
     double x = 360 + 280 * k;
     int lands = 1 + 5 * k + 10;
     p.motion = [x, k, lands](int n) {
@@ -228,9 +242,13 @@ std::shared_ptr<const engine::Timeline> introTimeline(const LessonScene& lesson)
     b.place(p);
   }
   if (lesson.introVoice.find("trace") != std::string_view::npos) {
-    engine::Placement crayon{5, "", 1, frames,
+    engine::Placement crayon{5,
+                             "",
+                             1,
+                             frames,
                              art::group([](engine::Container& c) { c.addChild(art::picture("crayon", 160, 0, 0)); }),
-                             {}, {}};
+                             {},
+                             {}};
     crayon.motion = [](int n) {
       double t = std::min(1.0, std::max(0.0, (n - 16) / 10.0));
       return engine::Transform{1380 - 330 * t, 590, 1, 1, -30 + 30 * t, 1};
@@ -286,12 +304,15 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
   root.place(kScreenDepth, "ss", chooser, chooser, [timeline = chooserNarrationTimeline()] {
     return std::make_shared<lessons::LessonNarration>(nullptr, timeline);
   });
-  root.place(kCompanionDepth, "a", chooser, chooser, [timeline = mascotTimeline()] {
-    return std::make_shared<lessons::Companion>("Companion_chooser", timeline);
-  }, {1170, 84});
+  root.place(kCompanionDepth, "a", chooser, chooser,
+             [timeline = mascotTimeline()] {
+               return std::make_shared<lessons::Companion>("Companion_chooser", timeline);
+             },
+             {1170, 84});
   for (size_t i = 0; i < rows.size(); ++i) {
     engine::Point at = chooserSpot(lesson.kind, int(i));
-    placeJump(root, kTileDepth + int(i), chooser, chooser, scene, int(i) + 4, chooserFace(rows[i], int(i)), at);
+    placeJump(root, kTileDepth + int(i), chooser, chooser, scene, int(i) + 4, chooserFace(rows[i], int(i)),
+              at);
   }
 
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -301,11 +322,14 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
     root.place(kScreenDepth, "ss", at, at, [&row, timeline = narrationTimeline(row)] {
       return std::make_shared<lessons::LessonNarration>(&row, timeline);
     });
-    root.place(kCompanionDepth, "a", at, at, [&row, timeline = companionTimeline(row)] {
-      return std::make_shared<lessons::Companion>("Companion_" + std::string(row.key), timeline);
-    }, {kPictureAt.x, kPictureAt.y});
+    root.place(kCompanionDepth, "a", at, at,
+               [&row, timeline = companionTimeline(row)] {
+                 return std::make_shared<lessons::Companion>("Companion_" + std::string(row.key), timeline);
+               },
+               {kPictureAt.x, kPictureAt.y});
     if (i > 0) placeJump(root, kArrowDepth, at, at, scene, frame - 1, arrowFace(false), {90, 360});
-    if (i + 1 < rows.size()) placeJump(root, kArrowDepth + 1, at, at, scene, frame + 1, arrowFace(true), {1190, 360});
+    if (i + 1 < rows.size())
+      placeJump(root, kArrowDepth + 1, at, at, scene, frame + 1, arrowFace(true), {1190, 360});
   }
 }
 

@@ -117,7 +117,9 @@ class Backdrop : public engine::Container {
 
 }  // namespace
 
-uint32_t tileColour(int index) { return kTileColours[((index % kTileColourCount) + kTileColourCount) % kTileColourCount]; }
+uint32_t tileColour(int index) {
+  return kTileColours[((index % kTileColourCount) + kTileColourCount) % kTileColourCount];
+}
 
 uint32_t mix(uint32_t from, uint32_t to, double t) {
   auto channel = [&](int shift) {

@@ -51,20 +51,21 @@ art::Face drawn(uint32_t colour, art::Drawing drawing, std::string word) {
 
 // Three shapes side by side: the shapes lesson's picture.
 art::Face shapesTrio(uint32_t colour) {
-  return drawn(colour,
-               [](engine::Graphics& g, double s) {
-                 g.lineStyle(s * 0.03, art::darker(0xE53935, 0.35));
-                 g.beginFill(0xE53935);
-                 g.drawCircle(-s * 0.24, -s * 0.2, s * 0.2);
-                 g.lineStyle(s * 0.03, art::darker(0x1E88E5, 0.35));
-                 g.beginFill(0x1E88E5);
-                 g.drawRoundRect(s * 0.06, -s * 0.38, s * 0.36, s * 0.36, s * 0.04);
-                 g.lineStyle(s * 0.03, art::darker(0xFDD835, 0.35));
-                 g.beginFill(0xFDD835);
-                 g.drawPolygon({{0, s * 0.04}, {s * 0.24, s * 0.42}, {-s * 0.24, s * 0.42}});
-                 g.endFill();
-               },
-               "shapes");
+  return drawn(
+      colour,
+      [](engine::Graphics& g, double s) {
+        g.lineStyle(s * 0.03, art::darker(0xE53935, 0.35));
+        g.beginFill(0xE53935);
+        g.drawCircle(-s * 0.24, -s * 0.2, s * 0.2);
+        g.lineStyle(s * 0.03, art::darker(0x1E88E5, 0.35));
+        g.beginFill(0x1E88E5);
+        g.drawRoundRect(s * 0.06, -s * 0.38, s * 0.36, s * 0.36, s * 0.04);
+        g.lineStyle(s * 0.03, art::darker(0xFDD835, 0.35));
+        g.beginFill(0xFDD835);
+        g.drawPolygon({{0, s * 0.04}, {s * 0.24, s * 0.42}, {-s * 0.24, s * 0.42}});
+        g.endFill();
+      },
+      "shapes");
 }
 
 // What each scene's entry button shows, and the picture its screens are known by.
@@ -114,9 +115,7 @@ struct ItemChooser {
 };
 
 constexpr ItemChooser kPictureChoosers[] = {
-    {"Scene 10",
-     {"butterfly", "tropical-fish", "house", "cat-face", "sun", "tulip", "elephant", "owl"},
-     8},
+    {"Scene 10", {"butterfly", "tropical-fish", "house", "cat-face", "sun", "tulip", "elephant", "owl"}, 8},
     {"Scene 14", {"lion", "elephant", "zebra", "tiger-face"}, 4},
     {"Scene 15", {"red-apple", "banana", "grapes", "strawberry"}, 4},
     {"Scene 16", {"dog-face", "cat-face", "rabbit-face", "fox"}, 4},
@@ -175,29 +174,33 @@ std::shared_ptr<const engine::Timeline> toggleLooks() {
 }
 
 // The first and home menus: every lesson, the colouring pages, the games and the quizzes.
-const std::vector<std::string_view> kHomeMenu = {"Scene 4", "Scene 5", "Scene 6",  "Scene 7", "Scene 8",
+const std::vector<std::string_view> kHomeMenu = {"Scene 4", "Scene 5",  "Scene 6",  "Scene 7", "Scene 8",
                                                  "Scene 9", "Scene 10", "Scene 11", "Scene 21"};
 const std::vector<Point> kHomeMenuAt = {{200, 260}, {420, 260}, {640, 260}, {860, 260}, {1080, 260},
                                         {310, 500}, {530, 500}, {750, 500}, {970, 500}};
 constexpr double kHomeTile = 200;
 
 void placeMenus(engine::TimelineBuilder& root) {
-  for (std::string_view menu : {"Scene 2", "Scene 3"}) placeTiles(root, menu, kHomeMenu, kHomeMenuAt, kHomeTile);
+  for (std::string_view menu : {"Scene 2", "Scene 3"})
+    placeTiles(root, menu, kHomeMenu, kHomeMenuAt, kHomeTile);
   for (std::string_view menu : {"Scene 11", "Scene 20", "Scene 21"}) {
     int frame = root.at(menu, 2);
     root.place(kBackdropDepth, "", frame, frame, engine::make<shell::MenuBackdrop>());
   }
-  placeTiles(root, "Scene 11", {"Scene 12", "Scene 13", "Scene 20"}, {{340, 360}, {640, 360}, {940, 360}}, 240);
+  placeTiles(root, "Scene 11", {"Scene 12", "Scene 13", "Scene 20"}, {{340, 360}, {640, 360}, {940, 360}},
+             240);
   placeTiles(root, "Scene 20", {"Scene 14", "Scene 15", "Scene 16", "Scene 17", "Scene 18", "Scene 19"},
              {{400, 230}, {640, 230}, {880, 230}, {400, 490}, {640, 490}, {880, 490}}, 200);
   placeTiles(root, "Scene 21", {"Scene 22", "Scene 23", "Scene 24", "Scene 25", "Scene 26"},
              {{200, 360}, {420, 360}, {640, 360}, {860, 360}, {1080, 360}}, 200);
   int puzzles = root.at("Scene 20", 2);
-  placeJump(root, kCornerDepth + 2, puzzles, puzzles, "Scene 11", 2, corner(entryFace("Scene 11")), kBackCorner);
+  placeJump(root, kCornerDepth + 2, puzzles, puzzles, "Scene 11", 2, corner(entryFace("Scene 11")),
+            kBackCorner);
 
   for (const char* menu : {"Scene 2", "Scene 3", "Scene 10", "Scene 11", "Scene 20", "Scene 21"}) {
     int frame = root.at(menu, 2);
-    root.place(kCornerDepth + 3, "", frame, frame, [] { return std::make_shared<lessons::SoundToggle>(toggleLooks()); },
+    root.place(kCornerDepth + 3, "", frame, frame,
+               [] { return std::make_shared<lessons::SoundToggle>(toggleLooks()); },
                {kToggleCorner.x, kToggleCorner.y});
   }
 }
@@ -209,29 +212,34 @@ void placeWaysOut(engine::TimelineBuilder& root) {
   for (const auto& s : shell::kScenes) {
     int number = std::stoi(std::string(s.name.substr(6)));
     if (number < 4) continue;
-    placeJump(root, kCornerDepth, root.at(s.name, 2), root.at(s.name, s.length), "Scene 3", 2, home, kHomeCorner);
+    placeJump(root, kCornerDepth, root.at(s.name, 2), root.at(s.name, s.length), "Scene 3", 2, home,
+              kHomeCorner);
   }
   struct Up {
     std::string_view scene;
     std::string_view menu;
   };
   std::vector<Up> ups = {{"Scene 12", "Scene 11"}};
-  for (const char* s : {"Scene 14", "Scene 15", "Scene 16", "Scene 17", "Scene 18", "Scene 19"}) ups.push_back({s, "Scene 20"});
-  for (const char* s : {"Scene 22", "Scene 23", "Scene 24", "Scene 25", "Scene 26"}) ups.push_back({s, "Scene 21"});
+  for (const char* s : {"Scene 14", "Scene 15", "Scene 16", "Scene 17", "Scene 18", "Scene 19"})
+    ups.push_back({s, "Scene 20"});
+  for (const char* s : {"Scene 22", "Scene 23", "Scene 24", "Scene 25", "Scene 26"})
+    ups.push_back({s, "Scene 21"});
   for (const auto& up : ups) {
     // Choosers show it on their own frame; a game or quiz on all of its frames.
     bool chooser = up.menu == "Scene 20" || up.scene == "Scene 12";
     int last = chooser ? root.at(up.scene, 2) : root.at(up.scene, lengthOf(up.scene));
-    placeJump(root, kCornerDepth + 1, root.at(up.scene, 2), last, up.menu, 2, corner(entryFace(up.menu)), kUpCorner);
+    placeJump(root, kCornerDepth + 1, root.at(up.scene, 2), last, up.menu, 2, corner(entryFace(up.menu)),
+              kUpCorner);
   }
   // The card game keeps its top corners for cards: its way back to the games lies below.
-  placeJump(root, kCornerDepth + 1, root.at("Scene 13", 2), root.at("Scene 13", lengthOf("Scene 13")), "Scene 11", 2,
-            corner(entryFace("Scene 11")), kBackCorner);
+  placeJump(root, kCornerDepth + 1, root.at("Scene 13", 2), root.at("Scene 13", lengthOf("Scene 13")),
+            "Scene 11", 2, corner(entryFace("Scene 11")), kBackCorner);
   // Item screens go back to their chooser; lesson screens to their intro, which leads on to
   // the chooser.
-  for (const char* s : {"Scene 10", "Scene 12", "Scene 14", "Scene 15", "Scene 16", "Scene 17", "Scene 18",
-                        "Scene 19"}) {
-    placeJump(root, kCornerDepth + 2, root.at(s, 3), root.at(s, lengthOf(s)), s, 2, corner(entryFace(s)), kBackCorner);
+  for (const char* s :
+       {"Scene 10", "Scene 12", "Scene 14", "Scene 15", "Scene 16", "Scene 17", "Scene 18", "Scene 19"}) {
+    placeJump(root, kCornerDepth + 2, root.at(s, 3), root.at(s, lengthOf(s)), s, 2, corner(entryFace(s)),
+              kBackCorner);
   }
   for (const auto& lesson : lessons::kLessonScenes) {
     placeJump(root, kCornerDepth + 2, root.at(lesson.scene, 4), root.at(lesson.scene, lengthOf(lesson.scene)),
@@ -294,12 +302,15 @@ struct Room {
 };
 
 constexpr Room kRooms[] = {
-    {"Scene 4", 0xFFF3D6, 0xFFD59E, 2},  {"Scene 5", 0xE0F5E9, 0xA8DDB5, 2},  {"Scene 6", 0xEDE4FF, 0xC9B6F2, 2},
-    {"Scene 7", 0xFFE6DC, 0xF7B9A3, 2},  {"Scene 8", 0xF2F7FF, 0xBFD9F5, 2},  {"Scene 9", 0xE3F4FA, 0x9FD6E8, 2},
-    {"Scene 10", 0xFFF0F5, 0xF4B6CC, 2}, {"Scene 12", 0xE8F1FF, 0xB5CCF2, 2}, {"Scene 14", 0xFFF8E1, 0xFFD98A, 2},
-    {"Scene 15", 0xFFF8E1, 0xFFD98A, 2}, {"Scene 16", 0xFFF8E1, 0xFFD98A, 2}, {"Scene 17", 0xFFF8E1, 0xFFD98A, 2},
-    {"Scene 18", 0xFFF8E1, 0xFFD98A, 2}, {"Scene 19", 0xFFF8E1, 0xFFD98A, 2}, {"Scene 22", 0xF1F8E9, 0xC5E1A5, 2},
-    {"Scene 23", 0xF1F8E9, 0xC5E1A5, 2}, {"Scene 24", 0xF1F8E9, 0xC5E1A5, 2}, {"Scene 25", 0xF1F8E9, 0xC5E1A5, 2},
+    {"Scene 4", 0xFFF3D6, 0xFFD59E, 2},  {"Scene 5", 0xE0F5E9, 0xA8DDB5, 2},
+    {"Scene 6", 0xEDE4FF, 0xC9B6F2, 2},  {"Scene 7", 0xFFE6DC, 0xF7B9A3, 2},
+    {"Scene 8", 0xF2F7FF, 0xBFD9F5, 2},  {"Scene 9", 0xE3F4FA, 0x9FD6E8, 2},
+    {"Scene 10", 0xFFF0F5, 0xF4B6CC, 2}, {"Scene 12", 0xE8F1FF, 0xB5CCF2, 2},
+    {"Scene 14", 0xFFF8E1, 0xFFD98A, 2}, {"Scene 15", 0xFFF8E1, 0xFFD98A, 2},
+    {"Scene 16", 0xFFF8E1, 0xFFD98A, 2}, {"Scene 17", 0xFFF8E1, 0xFFD98A, 2},
+    {"Scene 18", 0xFFF8E1, 0xFFD98A, 2}, {"Scene 19", 0xFFF8E1, 0xFFD98A, 2},
+    {"Scene 22", 0xF1F8E9, 0xC5E1A5, 2}, {"Scene 23", 0xF1F8E9, 0xC5E1A5, 2},
+    {"Scene 24", 0xF1F8E9, 0xC5E1A5, 2}, {"Scene 25", 0xF1F8E9, 0xC5E1A5, 2},
     {"Scene 26", 0xF1F8E9, 0xC5E1A5, 2},
 };
 
@@ -355,7 +366,10 @@ void placeGo(engine::TimelineBuilder& root) {
   };
   const auto& target = lessons::buttonTo("Scene 2", 2);
   auto look = lessons::buttonLook(art::button(go));
-  engine::Placement placement{kStartDepth, "", root.at("Scene 1", 42), root.at("Scene 1", 81),
+  engine::Placement placement{kStartDepth,
+                              "",
+                              root.at("Scene 1", 42),
+                              root.at("Scene 1", 81),
                               [&target, look] { return std::make_shared<lessons::JumpButton>(target, look); },
                               {},
                               {}};
@@ -370,12 +384,12 @@ void placeGo(engine::TimelineBuilder& root) {
 
 }  // namespace
 
-void placeJump(engine::TimelineBuilder& root, int depth, int first, int last, std::string_view scene, int frame,
-               art::Face face, Point at) {
+void placeJump(engine::TimelineBuilder& root, int depth, int first, int last, std::string_view scene,
+               int frame, art::Face face, Point at) {
   const lessons::JumpTarget& target = lessons::buttonTo(scene, frame);
   auto look = lessons::buttonLook(art::button(std::move(face)));
-  root.place(depth, "", first, last, [&target, look] { return std::make_shared<lessons::JumpButton>(target, look); },
-             {at.x, at.y});
+  root.place(depth, "", first, last,
+             [&target, look] { return std::make_shared<lessons::JumpButton>(target, look); }, {at.x, at.y});
 }
 
 art::Face entryFace(std::string_view scene) {

@@ -15,8 +15,8 @@ inline constexpr int kCompanionDepth = 120;  // `a`
 inline constexpr int kDotsDepth = 130;       // `az` to `az5`
 inline constexpr int kTileDepth = 200;       // menu and chooser buttons, one depth each
 inline constexpr int kArrowDepth = 300;
-inline constexpr int kCornerDepth = 320;     // home, up, back, the sound toggle
-inline constexpr int kStartDepth = 340;      // connect-the-dots start buttons, the start-up's go
+inline constexpr int kCornerDepth = 320;  // home, up, back, the sound toggle
+inline constexpr int kStartDepth = 340;   // connect-the-dots start buttons, the start-up's go
 
 // The corners every screen keeps its way out in.
 inline constexpr engine::Point kHomeCorner{90, 90};
@@ -27,8 +27,8 @@ inline constexpr double kCornerButton = 112;
 
 // A jump button to the frame of the scene, drawn with `face`, standing on the root's absolute
 // frames [first, last] at (x, y).
-void placeJump(engine::TimelineBuilder& root, int depth, int first, int last, std::string_view scene, int frame,
-               art::Face face, engine::Point at);
+void placeJump(engine::TimelineBuilder& root, int depth, int first, int last, std::string_view scene,
+               int frame, art::Face face, engine::Point at);
 // The tile that the entry button of a scene shows.
 art::Face entryFace(std::string_view scene);
 

@@ -10,7 +10,6 @@
 #include "engine/movie_clip.h"
 #include "host/session.h"
 #include "lessons/jump_buttons.h"
-#include "lessons/lesson_content.h"
 #include "shell/root_timeline.h"
 
 namespace {
@@ -42,7 +41,8 @@ class JumpTable : public testing::TestWithParam<ExpectedButton> {};
 TEST_P(JumpTable, NamesLeadWhereTheySay) {
   const auto& want = GetParam();
   const auto& all = lessons::jumpTargets();
-  auto it = std::find_if(all.begin(), all.end(), [&](const JumpTarget& t) { return t.className == want.className; });
+  auto it = std::find_if(all.begin(), all.end(),
+                         [&](const JumpTarget& t) { return t.className == want.className; });
   ASSERT_NE(it, all.end()) << want.className;
   EXPECT_EQ(it->kind, want.kind);
   EXPECT_EQ(it->scene, want.scene);

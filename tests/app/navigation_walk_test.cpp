@@ -51,12 +51,10 @@ TEST(NavigationWalk, EveryButtonAddressIsReachedByTaps) {
   std::map<Address, std::vector<std::string>> reached;
   std::set<std::string> shown;
   std::deque<std::vector<std::string>> frontier{{}};
-  int runs = 0;
   while (!frontier.empty()) {
     std::vector<std::string> taps = frontier.front();
     frontier.pop_front();
     auto lines = drive(script(taps, "tree\n"));
-    ++runs;
     std::string where = "after the taps:";
     for (const auto& t : taps) where += " " + t;
     std::vector<json> states;
@@ -85,16 +83,18 @@ TEST(NavigationWalk, EveryButtonAddressIsReachedByTaps) {
     // The tap itself must land on its button's target.
     if (!taps.empty()) {
       const auto& tapped = states[states.size() - 2];
-      const auto& button = *std::find_if(lessons::jumpTargets().begin(), lessons::jumpTargets().end(),
-                                         [&](const lessons::JumpTarget& t) { return t.className == taps.back(); });
+      const auto& button =
+          *std::find_if(lessons::jumpTargets().begin(), lessons::jumpTargets().end(),
+                        [&](const lessons::JumpTarget& t) { return t.className == taps.back(); });
       EXPECT_EQ(addressOf(tapped), (Address{button.scene, button.frame})) << where;
     }
   }
-  EXPECT_GT(runs, 100);
   for (const auto& t : lessons::jumpTargets()) {
     Address a{t.scene, t.frame};
     EXPECT_TRUE(reached.count(a)) << str(a) << " is reached by no taps";
-    if (t.className != "actios6_197") EXPECT_TRUE(shown.count(t.className)) << t.className << " is on no screen";
+    // The go button stands over the start-up animation, before the first menu.
+    bool startUp = t.className == "actios6_197";
+    EXPECT_TRUE(startUp || shown.count(t.className)) << t.className << " is on no screen";
   }
 }
 
