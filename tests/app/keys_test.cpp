@@ -4,19 +4,13 @@
 #include <vector>
 
 #include "host/session.h"
+#include "tests/app/app_session.h"
 #include "shell/root_timeline.h"
 
 namespace {
 
-struct Lines : engine::EventLog {
-  std::vector<std::string> lines;
-  void write(std::string_view line) override { lines.emplace_back(line); }
-};
-
-struct NoPlatform : engine::Platform {
-  void openUrl(const std::string&) override {}
-  void quit() override {}
-};
+using Lines = app_test::RecordedLines;
+using app_test::NoPlatform;
 
 // BACK and MENU are always consumed, so that BACK never leaves the app; every other key goes
 // on as it came.

@@ -11,6 +11,7 @@
 #include "games/memory/memory_card.h"
 #include "games/memory/memory_game.h"
 #include "host/session.h"
+#include "tests/app/app_session.h"
 #include "shell/root_timeline.h"
 #include "shell/scene_catalogue.h"
 
@@ -19,15 +20,8 @@ namespace {
 using games::MemoryCard;
 using games::MemoryLevel;
 
-struct Lines : engine::EventLog {
-  std::vector<std::string> lines;
-  void write(std::string_view line) override { lines.emplace_back(line); }
-};
-
-struct NoPlatform : engine::Platform {
-  void openUrl(const std::string&) override {}
-  void quit() override {}
-};
+using Lines = app_test::RecordedLines;
+using app_test::NoPlatform;
 
 std::string suffix(int level) { return level == 1 ? "" : std::to_string(level); }
 

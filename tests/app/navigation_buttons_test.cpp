@@ -9,6 +9,7 @@
 
 #include "engine/movie_clip.h"
 #include "host/session.h"
+#include "tests/app/app_session.h"
 #include "lessons/jump_buttons.h"
 #include "shell/root_timeline.h"
 
@@ -17,15 +18,8 @@ namespace {
 using lessons::JumpKind;
 using lessons::JumpTarget;
 
-struct Lines : engine::EventLog {
-  std::vector<std::string> lines;
-  void write(std::string_view line) override { lines.emplace_back(line); }
-};
-
-struct NoPlatform : engine::Platform {
-  void openUrl(const std::string&) override {}
-  void quit() override {}
-};
+using Lines = app_test::RecordedLines;
+using app_test::NoPlatform;
 
 struct ExpectedButton {
   const char* className;

@@ -8,21 +8,15 @@
 
 #include "engine/stage.h"
 #include "host/session.h"
+#include "tests/app/app_session.h"
 #include "shell/root_timeline.h"
 
 namespace {
 
-struct NoLog : engine::EventLog {
-  void write(std::string_view) override {}
-};
-
-struct NoPlatform : engine::Platform {
-  void openUrl(const std::string&) override {}
-  void quit() override {}
-};
+using app_test::NoPlatform;
 
 struct ShellArt : testing::Test {
-  NoLog log;
+  app_test::RecordedLines log;
   NoPlatform platform;
   host::Session session{host::Options{}, log, platform};
 
