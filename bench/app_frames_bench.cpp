@@ -8,40 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class QuietLog : public engine::EventLog {
- public:
-  void write(std::string_view) override {}
-};
-
-class IdlePlatform : public engine::Platform {
- public:
-  void openUrl(const std::string&) override {}
-  void quit() override {}
-};
-
-// One frame buffer copied, timed; the yardstick every figure here is divided by.
-class FrameBufferCopy {
- public:
-  FrameBufferCopy() : from_(kBytes, 0x5a), to_(kBytes) {}
-  double seconds() {
-    auto start = Clock::now();
-    std::memcpy(to_.data(), from_.data(), kBytes);
-    benchmark::DoNotOptimize(to_.data());
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-  }
-
- private:
-  static constexpr size_t kBytes = 1280 * 720 * 4;
-  std::vector<unsigned char> from_, to_;
-};
+using bench::FrameBufferCopy;
+using bench::IdlePlatform;
+using bench::QuietLog;
+using Clock = bench::Clock;
 
 // A window-sized surface the stage is drawn into, at the letterbox scale the window would use.
 struct Frame {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/art_library.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
@@ -18,18 +19,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class QuietLog : public engine::EventLog {
- public:
-  void write(std::string_view) override {}
-};
-
-class IdlePlatform : public engine::Platform {
- public:
-  void openUrl(const std::string&) override {}
-  void quit() override {}
-};
+using bench::FrameBufferCopy;
+using bench::IdlePlatform;
+using bench::QuietLog;
+using Clock = bench::Clock;
 
 // Pictures of about an emoji's make: gradients, strokes, a few dozen path nodes.
 const char* kFlower = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32">
@@ -112,14 +105,6 @@ void buildBusyScene(engine::Stage& stage) {
   }
 }
 
-double frameBufferCopySeconds(std::vector<unsigned char>& from, std::vector<unsigned char>& to) {
-  auto start = Clock::now();
-  std::memcpy(to.data(), from.data(), to.size());
-  benchmark::DoNotOptimize(to.data());
-  benchmark::ClobberMemory();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void BM_RenderBusyScene(benchmark::State& state) {
   QuietLog log;
   IdlePlatform platform;
@@ -133,7 +118,7 @@ void BM_RenderBusyScene(benchmark::State& state) {
   engine::Renderer renderer;
   renderer.render(runtime.stage(), cr, scale);  // pictures rasterised once, before timing
 
-  std::vector<unsigned char> from(1280 * 720 * 4, 0x5a), to(from.size());
+  FrameBufferCopy copy;
   double renderSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     auto start = Clock::now();
@@ -142,7 +127,7 @@ void BM_RenderBusyScene(benchmark::State& state) {
     double frame = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(frame);
     renderSeconds += frame;
-    copySeconds += frameBufferCopySeconds(from, to);
+    copySeconds += copy.seconds();
   }
   state.counters["x_memcpy"] = renderSeconds / copySeconds;
   state.counters["memcpy_us"] = copySeconds / double(state.iterations()) * 1e6;
