@@ -27,11 +27,11 @@ void shuffleByRandomSwaps(std::vector<std::string>& values, int swaps, const std
   }
 }
 
-MemoryLevel::MemoryLevel(shell::RootTimeline& root, const MemoryLevelSpec& spec) : root_(root), spec_(spec) {}
+MemoryLevel::MemoryLevel(shell::RootTimeline& root, const MemoryLevelRow& row) : root_(root), row_(row) {}
 
 std::string MemoryLevel::named(std::string_view operation) const {
   std::string name(operation);
-  if (spec_.level > 1) name += std::to_string(spec_.level);
+  if (row_.level > 1) name += std::to_string(row_.level);
   return name;
 }
 
@@ -43,12 +43,12 @@ void MemoryLevel::startGame() {
   setupGame();
 
   cardValues.clear();
-  for (int face = 1; face <= spec_.cards / 2; ++face) {
+  for (int face = 1; face <= row_.cards / 2; ++face) {
     cardValues.push_back("card" + std::to_string(face));
     cardValues.push_back("card" + std::to_string(face));
   }
   engine::Random& random = root_.runtime().random();
-  shuffleByRandomSwaps(cardValues, spec_.swaps, [&random] { return random.next(); });
+  shuffleByRandomSwaps(cardValues, row_.swaps, [&random] { return random.next(); });
 
   const size_t dealt = std::min(cards.size(), cardValues.size());
   for (size_t k = 0; k < dealt; ++k) {
@@ -64,7 +64,7 @@ void MemoryLevel::startGame() {
 
 void MemoryLevel::setupGame() {
   for (const auto& child : root_.children()) {
-    if (child->className() != spec_.cardClass) continue;
+    if (child->className() != row_.cardClass) continue;
     if (auto card = std::dynamic_pointer_cast<MemoryCard>(child)) cards.push_back(card);
   }
 }
@@ -100,7 +100,7 @@ void MemoryLevel::update(engine::Event&) {
     auto& runtime = root_.runtime();
     moveTimer_ = runtime.timers().start(kMoveDelayMs, runtime.nowMs(), &root_, named("gotoWin"), [this] {
       moveTimer_ = 0;
-      root_.gotoAndStop(spec_.nextLabel);
+      root_.gotoAndStop(row_.nextLabel);
     });
   }
   handleGameLogic();
@@ -118,7 +118,7 @@ void MemoryLevel::handleGameLogic() {
   firstCard.reset();
   secondCard.reset();
   score += 2;
-  if (score == spec_.cards) gotoWin = true;
+  if (score == row_.cards) gotoWin = true;
 }
 
 void MemoryLevel::cancelMove() {
@@ -150,7 +150,7 @@ void MemoryLevel::describeFields(nlohmann::json& out) const {
 }
 
 MemoryGame::MemoryGame(shell::RootTimeline& root) {
-  for (const auto& spec : kMemoryLevels) levels_.emplace_back(root, spec);
+  for (const auto& row : kMemoryLevels) levels_.emplace_back(root, row);
 }
 
 void MemoryGame::beginLevel(int number) {

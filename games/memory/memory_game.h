@@ -27,9 +27,9 @@ void shuffleByRandomSwaps(std::vector<std::string>& values, int swaps, const std
 // operations carry the level's number in the names they register under ("flipCard2").
 class MemoryLevel {
  public:
-  MemoryLevel(shell::RootTimeline& root, const MemoryLevelSpec& spec);
+  MemoryLevel(shell::RootTimeline& root, const MemoryLevelRow& row);
 
-  const MemoryLevelSpec& spec() const { return spec_; }
+  const MemoryLevelRow& row() const { return row_; }
 
   void startGame();
   void setupGame();
@@ -54,7 +54,7 @@ class MemoryLevel {
   void showFace(MemoryCard& card);
 
   shell::RootTimeline& root_;
-  const MemoryLevelSpec& spec_;
+  const MemoryLevelRow& row_;
   int moveTimer_ = 0;
 };
 

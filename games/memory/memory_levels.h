@@ -7,7 +7,7 @@ namespace games {
 
 // The five levels of the memory card game. A level uses the faces "card1" up to "cardN" for
 // N = cards / 2, each on two cards.
-struct MemoryLevelSpec {
+struct MemoryLevelRow {
   int level;
   std::string_view cardClass;
   int cards;
@@ -15,7 +15,7 @@ struct MemoryLevelSpec {
   std::string_view nextLabel;
 };
 
-inline constexpr std::array<MemoryLevelSpec, 5> kMemoryLevels{{
+inline constexpr std::array<MemoryLevelRow, 5> kMemoryLevels{{
     {1, "Card", 4, 10, "level2"},
     {2, "Card2", 6, 100, "level3"},
     {3, "Card3", 8, 100, "level4"},

@@ -61,7 +61,7 @@ class MemoryGame : public ::testing::Test {
 
   // Taps every pair of the level, each judged on the tick after it.
   void findAllPairs(int n) {
-    auto cards = cardsOn(level(n).spec().cardClass);
+    auto cards = cardsOn(level(n).row().cardClass);
     std::map<std::string, std::vector<MemoryCard*>> byFace;
     for (const auto& card : cards) byFace[card->hiddenValue].push_back(card.get());
     for (const auto& [face, pair] : byFace) {
@@ -114,20 +114,20 @@ class MemoryLevels : public MemoryGame, public ::testing::WithParamInterface<int
 // random swaps, and arms the level's own handlers.
 TEST_P(MemoryLevels, StartDealsShuffledFacesOntoStillCards) {
   const int n = GetParam();
-  const auto& spec = games::kMemoryLevels.at(n - 1);
+  const auto& row = games::kMemoryLevels.at(n - 1);
   engine::Random before = runtime().random();
   enterLevel(n);
 
   std::vector<std::string> expected;
-  for (int face = 1; face <= spec.cards / 2; ++face) {
+  for (int face = 1; face <= row.cards / 2; ++face) {
     expected.insert(expected.end(), 2, "card" + std::to_string(face));
   }
-  games::shuffleByRandomSwaps(expected, spec.swaps, [&] { return before.next(); });
+  games::shuffleByRandomSwaps(expected, row.swaps, [&] { return before.next(); });
 
   MemoryLevel& game = level(n);
   EXPECT_EQ(game.cardValues, expected);
-  auto cards = cardsOn(spec.cardClass);
-  ASSERT_EQ(cards.size(), size_t(spec.cards));
+  auto cards = cardsOn(row.cardClass);
+  ASSERT_EQ(cards.size(), size_t(row.cards));
   ASSERT_EQ(game.cards.size(), cards.size());
   for (size_t k = 0; k < cards.size(); ++k) {
     EXPECT_EQ(game.cards[k].lock(), cards[k]);
@@ -171,13 +171,13 @@ TEST_P(MemoryLevels, CardsLieApart) {
 // next label, and a found card touched while the move waits does nothing.
 TEST_P(MemoryLevels, LastPairMovesOnOnceAfter900Ms) {
   const int n = GetParam();
-  const auto& spec = games::kMemoryLevels.at(n - 1);
+  const auto& row = games::kMemoryLevels.at(n - 1);
   enterLevel(n);
   const size_t start = mark();
   findAllPairs(n);
-  EXPECT_EQ(count("sound tru", start), spec.cards / 2);
-  EXPECT_EQ(count("sound fals", start), spec.cards);
-  EXPECT_EQ(level(n).score, spec.cards);
+  EXPECT_EQ(count("sound tru", start), row.cards / 2);
+  EXPECT_EQ(count("sound fals", start), row.cards);
+  EXPECT_EQ(level(n).score, row.cards);
   EXPECT_TRUE(level(n).gotoWin);
 
   const size_t timersBefore = runtime().timers().pending();
@@ -186,7 +186,7 @@ TEST_P(MemoryLevels, LastPairMovesOnOnceAfter900Ms) {
   EXPECT_EQ(runtime().timers().pending(), timersBefore + 1);
 
   const size_t beforeTouch = mark();
-  tap(*cardsOn(spec.cardClass).front());
+  tap(*cardsOn(row.cardClass).front());
   EXPECT_EQ(mark(), beforeTouch);
   EXPECT_EQ(level(n).firstCard.lock(), nullptr);
 
@@ -194,11 +194,11 @@ TEST_P(MemoryLevels, LastPairMovesOnOnceAfter900Ms) {
   tick(20);  // 833 ms
   EXPECT_EQ(root().currentFrame(), levelFrame);
   tick(3);
-  if (spec.nextLabel == "win_end") {
+  if (row.nextLabel == "win_end") {
     EXPECT_EQ(root().currentFrame(), shell::kMemoryEndFrame);
     EXPECT_EQ(count("sound win", start), 1);
   } else {
-    EXPECT_EQ(label(), spec.nextLabel);
+    EXPECT_EQ(label(), row.nextLabel);
   }
   const int arrived = root().currentFrame();
   tick(48);
