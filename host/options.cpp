@@ -34,7 +34,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       if (!v || ec != std::errc() || end != s.data() + s.size()) return fail("--seed needs a whole number");
     } else if (arg == "--ads") {
       const char* v = value();
-      if (!v || (std::string_view(v) != "none" && std::string_view(v) != "sim")) return fail("--ads is none or sim");
+      if (v && std::string_view(v) == "sim") return fail("--ads sim: this build has no simulated advertising client yet");
+      if (!v || std::string_view(v) != "none") return fail("--ads is none or sim");
       o.ads = v;
     } else if (arg == "--promo-base") {
       const char* v = value();
