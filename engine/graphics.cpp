@@ -1,5 +1,6 @@
 #include "engine/graphics.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -86,25 +87,30 @@ std::vector<std::vector<Point>> flatten(const std::vector<PathCommand>& commands
   return out;
 }
 
+void Graphics::changed() {
+  static std::atomic<uint64_t> versions{0};
+  version_ = ++versions;
+}
+
 void Graphics::clear() {
   paths_.clear();
   fill_.reset();
   stroke_.reset();
   pen_ = {};
   hasPen_ = false;
-  ++version_;
+  changed();
 }
 
 // A new run of commands goes on from where the pen stands.
 void Graphics::startPath() {
   paths_.push_back({fill_, stroke_, {}});
   if (hasPen_) paths_.back().commands.push_back({PathCommand::Kind::Move, pen_, {}, {}});
-  ++version_;
+  changed();
 }
 
 VectorPath& Graphics::current() {
   if (paths_.empty()) startPath();
-  ++version_;
+  changed();
   return paths_.back();
 }
 

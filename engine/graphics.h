@@ -61,12 +61,14 @@ class Graphics {
   Rect bounds() const;
   // Shape-accurate: inside a fill, or within half a stroke's thickness of a stroked line.
   bool hitTest(Point local) const;
-  // Bumped by every change, so that renderers can cache what they made of this shape.
+  // Changes with every change, to a value no drawing in the process has had before, so that a
+  // renderer can cache what it made of this drawing (0: nothing drawn yet).
   uint64_t version() const { return version_; }
 
  private:
   VectorPath& current();
   void startPath();
+  void changed();
 
   std::vector<VectorPath> paths_;
   std::optional<Color> fill_;

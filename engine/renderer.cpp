@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/paint.h"
 
@@ -121,14 +122,137 @@ bool clipTo(cairo_t* cr, const Rect& local) {
   return x2 > x1 && y2 > y1;
 }
 
+// Vector drawings that stand still are drawn once into a raster at their device transform and
+// then copied, so that static art costs a copy a frame. A drawing is rasterised the second
+// frame in a row that it is seen unchanged at the same transform: moving art is drawn directly.
+class VectorRasters {
+ public:
+  static constexpr size_t kBudgetBytes = size_t(96) << 20;
+  static constexpr uint64_t kKeepFrames = 48;
+
+  VectorRasters() = default;
+  VectorRasters(const VectorRasters&) = delete;
+  VectorRasters& operator=(const VectorRasters&) = delete;
+  ~VectorRasters() {
+    for (auto& [graphics, entry] : entries_) release(entry);
+  }
+
+  void draw(cairo_t* cr, const Graphics& graphics, double alpha, uint64_t frame) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Key key{graphics.version(), m.xx, m.yx, m.xy, m.yy, m.x0 - std::floor(m.x0), m.y0 - std::floor(m.y0)};
+    Entry& entry = entries_[&graphics];
+    bool standsStill = entry.key == key;
+    entry.lastFrame = frame;
+    if (!standsStill) {
+      release(entry);
+      entry.key = key;
+    }
+    if (!standsStill || (!entry.surface && !rasterise(entry, graphics, m))) {
+      paintGraphics(cr, graphics, alpha);
+      return;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, entry.surface, std::floor(m.x0) + entry.offsetX, std::floor(m.y0) + entry.offsetY);
+    if (alpha >= 1) {
+      cairo_paint(cr);
+    } else {
+      cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+  }
+
+  // Forgets the drawings not seen for a while, and those gone with them.
+  void endFrame(uint64_t frame) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      if (it->second.lastFrame + kKeepFrames < frame) {
+        release(it->second);
+        it = entries_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+ private:
+  struct Key {
+    uint64_t version = 0;
+    double xx = 0, yx = 0, xy = 0, yy = 0, fractionX = 0, fractionY = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key;
+    cairo_surface_t* surface = nullptr;
+    int offsetX = 0, offsetY = 0;  // raster origin from the drawing's device origin, whole pixels
+    uint64_t lastFrame = 0;
+  };
+
+  // Everything the drawing can cover, in its own space: mitred joins reach past half a stroke.
+  static Rect reach(const Graphics& graphics) {
+    double mitre = 0;
+    for (const auto& path : graphics.paths()) {
+      if (path.stroke && !path.stroke->round) mitre = std::max(mitre, path.stroke->thickness * 5);
+    }
+    return graphics.bounds().inflated(mitre + 1);
+  }
+
+  bool rasterise(Entry& entry, const Graphics& graphics, const cairo_matrix_t& m) {
+    Rect local = reach(graphics);
+    if (local.empty()) return false;
+    Matrix toDevice{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    Rect device = toDevice.apply(local);
+    double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
+    double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
+    if (!(width > 0 && height > 0) || width > 8192 || height > 8192) return false;
+    size_t bytes = size_t(width) * size_t(height) * 4;
+    if (bytes_ + bytes > kBudgetBytes) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      return false;
+    }
+    cairo_t* rc = cairo_create(surface);
+    cairo_matrix_t shifted = m;
+    shifted.x0 -= left;
+    shifted.y0 -= top;
+    cairo_set_matrix(rc, &shifted);
+    paintGraphics(rc, graphics, 1.0);
+    cairo_destroy(rc);
+    cairo_surface_flush(surface);
+    entry.surface = surface;
+    entry.offsetX = int(left - std::floor(m.x0));
+    entry.offsetY = int(top - std::floor(m.y0));
+    bytes_ += bytes;
+    return true;
+  }
+
+  void release(Entry& entry) {
+    if (!entry.surface) return;
+    bytes_ -= size_t(cairo_image_surface_get_width(entry.surface)) * size_t(cairo_image_surface_get_height(entry.surface)) * 4;
+    cairo_surface_destroy(entry.surface);
+    entry.surface = nullptr;
+  }
+
+  std::unordered_map<const Graphics*, Entry> entries_;
+  size_t bytes_ = 0;
+};
+
 class TreePainter {
  public:
-  explicit TreePainter(cairo_t* cr) : cr_(cr) {}
+  explicit TreePainter(cairo_t* cr, VectorRasters* rasters = nullptr, uint64_t frame = 0)
+      : cr_(cr), rasters_(rasters), frame_(frame) {}
 
   // Own content and visible children; the object's own transform, opacity and mask are the
   // caller's. `alpha` reaches the content only when it is a single layer.
   void subtree(const DisplayObject& object, double alpha) {
-    if (const Graphics* graphics = graphicsOf(object)) paintGraphics(cr_, *graphics, alpha);
+    if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->empty()) {
+      if (rasters_) {
+        rasters_->draw(cr_, *graphics, alpha, frame_);
+      } else {
+        paintGraphics(cr_, *graphics, alpha);
+      }
+    }
     if (auto* painted = dynamic_cast<const Painted*>(&object)) painted->paint(cr_, alpha);
     if (auto* container = dynamic_cast<const Container*>(&object)) {
       for (const auto& child : container->children()) placed(*child);
@@ -217,6 +341,8 @@ class TreePainter {
   }
 
   cairo_t* cr_;
+  VectorRasters* rasters_;
+  uint64_t frame_;
   int maskDepth_ = 0;
 };
 
@@ -260,6 +386,8 @@ void paintSubtree(cairo_t* cr, const DisplayObject& object) { TreePainter(cr).su
 
 struct Renderer::Cache {
   cairo_surface_t* frame = nullptr;
+  VectorRasters rasters;
+  uint64_t frames = 0;
 };
 
 Renderer::Renderer() : cache_(new Cache) {}
@@ -278,7 +406,9 @@ void Renderer::render(const Stage& stage, cairo_t* cr, double scale, double dx, 
   cairo_clip(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  paintSubtree(cr, stage);
+  ++cache_->frames;
+  TreePainter(cr, &cache_->rasters, cache_->frames).subtree(stage, 1.0);
+  cache_->rasters.endFrame(cache_->frames);
   cairo_restore(cr);
 }
 

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/bitmap.h"
+#include "engine/renderer.h"
+#include "tests/engine/render_support.h"
+
+namespace engine::testing {
+namespace {
+
+// Draws the stage with one renderer kept across frames, as a host does.
+std::shared_ptr<BitmapData> frame(Renderer& renderer, Stage& stage, double scale) {
+  auto out = std::make_shared<BitmapData>(int(kStageWidth * scale), int(kStageHeight * scale));
+  cairo_t* cr = cairo_create(out->surface());
+  renderer.render(stage, cr, scale);
+  cairo_destroy(cr);
+  return out;
+}
+
+int largestDifference(const BitmapData& a, const BitmapData& b) {
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) most = std::max(most, channelDistance(a.pixel(x, y), b.pixel(x, y)));
+  }
+  return most;
+}
+
+void buildStillArt(DrawingStage& s) {
+  auto& tilted = s.add<Shape>();
+  tilted.setPosition(200.37, 150.81);
+  tilted.setRotation(17);
+  tilted.graphics().lineStyle(12, 0x224488, 1.0, false);  // mitred corners reach past the stroke
+  tilted.graphics().beginFill(0xffaa00);
+  tilted.graphics().drawPolygon({{0, 0}, {220, 30}, {40, 60}});
+  tilted.graphics().endFill();
+  auto& faded = s.add<Container>();
+  faded.setPosition(640.5, 360.25);
+  faded.setAlpha(0.4);
+  faded.graphics().beginFill(0x22aa44);
+  faded.graphics().drawCircle(0, 0, 120);
+  auto& ring = s.add<Shape>();
+  ring.setPosition(1000, 500);
+  ring.setScale(1.7);
+  ring.graphics().lineStyle(0, 0x000000);  // a hairline, one device pixel at any scale
+  ring.graphics().drawCircle(0, 0, 80);
+}
+
+// Art that stands still is copied from a raster from its second frame on; what shows must be
+// what drawing it directly shows.
+TEST(RenderRasterCache, StillArtFromItsRasterLooksAsDrawnDirectly) {
+  for (double scale : {1.0, 1.5}) {
+    DrawingStage s;
+    buildStillArt(s);
+    Renderer renderer;
+    auto direct = frame(renderer, s.stage(), scale);
+    frame(renderer, s.stage(), scale);
+    auto copied = frame(renderer, s.stage(), scale);
+    EXPECT_LE(largestDifference(*direct, *copied), 2) << "at scale " << scale;
+  }
+}
+
+// A raster never outlives what it shows: redrawn, moved or turned art shows as it is now.
+TEST(RenderRasterCache, ChangedMovedOrTurnedArtIsDrawnAsItIsNow) {
+  DrawingStage s;
+  auto& box = s.add<Shape>();
+  box.graphics().beginFill(0xff0000);
+  box.graphics().drawRect(0, 0, 100, 100);
+  box.setPosition(100, 100);
+  Renderer renderer;
+  for (int i = 0; i < 3; ++i) frame(renderer, s.stage(), 1.0);
+
+  box.graphics().clear();
+  box.graphics().beginFill(0x0000ff);
+  box.graphics().drawRect(0, 0, 100, 100);
+  EXPECT_EQ(frame(renderer, s.stage(), 1.0)->pixel(150, 150), 0xff0000ffu);
+  frame(renderer, s.stage(), 1.0);
+
+  box.setPosition(400, 100);
+  auto moved = frame(renderer, s.stage(), 1.0);
+  EXPECT_EQ(moved->pixel(150, 150), 0xffffffffu);
+  EXPECT_EQ(moved->pixel(450, 150), 0xff0000ffu);
+  frame(renderer, s.stage(), 1.0);
+
+  box.setRotation(90);
+  auto turned = frame(renderer, s.stage(), 1.0);
+  EXPECT_EQ(turned->pixel(450, 150), 0xffffffffu);
+  EXPECT_EQ(turned->pixel(350, 150), 0xff0000ffu);
+}
+
+}  // namespace
+}  // namespace engine::testing
