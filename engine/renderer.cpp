@@ -147,8 +147,14 @@ class VectorRasters {
     if (!standsStill) {
       release(entry);
       entry.key = key;
+      entry.unrasterisable = false;
     }
-    if (!standsStill || (!entry.surface && !rasterise(entry, graphics, m))) {
+    if (!standsStill || entry.unrasterisable) {
+      paintGraphics(cr, graphics, alpha);
+      return;
+    }
+    if (!entry.surface && !rasterise(entry, graphics, m)) {
+      entry.unrasterisable = true;  // too large or over budget: not tried again while it stands
       paintGraphics(cr, graphics, alpha);
       return;
     }
@@ -185,6 +191,7 @@ class VectorRasters {
     Key key;
     cairo_surface_t* surface = nullptr;
     int offsetX = 0, offsetY = 0;  // raster origin from the drawing's device origin, whole pixels
+    bool unrasterisable = false;
     uint64_t lastFrame = 0;
   };
 
