@@ -19,6 +19,7 @@ std::string_view eventTypeName(EventType type) {
     case EventType::RollOut: return "rollOut";
     case EventType::EnterFrame: return "enterFrame";
     case EventType::KeyDown: return "keyDown";
+    case EventType::KeyUp: return "keyUp";
   }
   return "?";
 }

@@ -25,6 +25,7 @@ enum class EventType {
   RollOut,   // does not bubble
   EnterFrame,
   KeyDown,
+  KeyUp,
 };
 
 std::string_view eventTypeName(EventType type);

@@ -175,4 +175,11 @@ bool Stage::keyDown(const std::string& key) {
   return e.defaultPrevented;
 }
 
+void Stage::keyUp(const std::string& key) {
+  Event e(EventType::KeyUp);
+  e.key = key;
+  e.target = e.currentTarget = this;
+  notifyListeners(e, runtime_);
+}
+
 }  // namespace engine

@@ -44,6 +44,8 @@ class Stage : public Container {
   // action was cancelled.
   void setKeyHandler(const DisplayObject* owner, std::string name, Handler handler);
   bool keyDown(const std::string& key);
+  // A key coming up again goes to the stage's own listeners.
+  void keyUp(const std::string& key);
 
   // Finds an object on the stage by id.
   DisplayObject* find(uint64_t id) const;

@@ -7,6 +7,10 @@
 int main(int argc, char** argv) {
   auto options = host::parseOptions(argc, argv);
   if (!options) return 2;
+  if (options->help) {
+    host::printHelp(std::cout);
+    return 0;
+  }
   if (options->headless) return host::runHeadless(*options);
   return host::runWindowed(*options);
 }

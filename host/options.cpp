@@ -7,18 +7,42 @@
 
 namespace host {
 
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: sprout [--headless [--script FILE] | --demo [DIR]] [--seed N] [--ads none|sim]"
+    " [--promo-base URL] [--trace]\n";
+
+constexpr std::string_view kHelp =
+    "Sprout: a first English app for children of about 2 to 6.\n"
+    "\n"
+    "  (no option)        the app in a window\n"
+    "  --headless         no window and no sound device: reads driver commands, one a line, from\n"
+    "                     standard input and prints one line per event (see docs/driver.md)\n"
+    "  --script FILE      with --headless: reads the commands from FILE\n"
+    "  --demo [DIR]       plays the built-in demo headless and writes its screenshots to DIR\n"
+    "  --seed N           the seed of the app's random choices (default 1)\n"
+    "  --ads none|sim     the advertising client (default none)\n"
+    "  --promo-base URL   the promotion server's address, in place of the build-time setting\n"
+    "  --trace            the window prints the app's debug trace lines on standard error\n"
+    "  --help             prints this and exits\n";
+
+}  // namespace
+
 std::optional<Options> parseOptions(int argc, char** argv) {
   Options o;
   auto fail = [](std::string_view why) -> std::optional<Options> {
-    std::cerr << "sprout: " << why << "\n"
-              << "usage: sprout [--headless [--script FILE] | --demo [DIR]] [--seed N] [--ads none|sim]"
-                 " [--promo-base URL]\n";
+    std::cerr << "sprout: " << why << "\n" << kUsage;
     return std::nullopt;
   };
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--headless") {
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--trace") {
+      o.trace = true;
+    } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--demo") {
       o.headless = o.demo = true;
@@ -48,6 +72,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
   if (!o.script.empty() && !o.headless) return fail("--script goes with --headless");
   return o;
 }
+
+void printHelp(std::ostream& out) { out << kUsage << '\n' << kHelp; }
 
 std::string assetDirectory() {
   std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -15,10 +16,15 @@ struct Options {
   std::string promoBase;     // empty: the build-time setting
   bool demo = false;         // headless: play the built-in demo road and write screenshots
   std::string demoDir;       // where the demo's screenshots go
+  bool trace = false;        // window: print the debug trace lines (the driver always does)
+  bool help = false;
 };
 
 // Parses argv; on a bad option writes a message to stderr and returns nothing.
 std::optional<Options> parseOptions(int argc, char** argv);
+
+// The usage and what each option does.
+void printHelp(std::ostream& out);
 
 // The folder of generated assets: beside the executable, or the build tree's.
 std::string assetDirectory();

@@ -1,7 +1,9 @@
 #include "host/headless/driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -42,6 +44,70 @@ class HeadlessPlatform : public engine::Platform {
 struct CommandError {
   std::string why;
 };
+
+constexpr long kMostTicks = 10'000'000;
+constexpr long kMostDragSteps = 100'000;
+constexpr size_t kMostQuoted = 80;
+
+// A token as an error line shows it: quoted, at most 80 characters, control bytes escaped, so
+// that whatever a script holds, the error stays one readable line.
+std::string excerpt(std::string_view token) {
+  std::string shown = "'";
+  for (char c : token.substr(0, kMostQuoted)) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f && c != '\\') {
+      shown += c;
+      continue;
+    }
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+    shown += escaped;
+  }
+  shown += token.size() > kMostQuoted ? "'..." : "'";
+  return shown;
+}
+
+// A whole decimal number: digits only, with an optional leading minus.
+long wholeNumber(std::string_view s) {
+  long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec == std::errc::result_out_of_range) throw CommandError{"number " + excerpt(s) + " is out of range"};
+  if (ec != std::errc() || end != s.data() + s.size()) throw CommandError{"bad number " + excerpt(s)};
+  return v;
+}
+
+// A count of ticks or steps, from 0 (or `least`) to `most`.
+long count(std::string_view s, long least, long most, std::string_view what) {
+  long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  bool digits = ec != std::errc::invalid_argument && end == s.data() + s.size();
+  if (digits && (ec == std::errc::result_out_of_range || v > most)) {
+    throw CommandError{std::string(what) + " " + excerpt(s) + " is above " + std::to_string(most)};
+  }
+  if (ec != std::errc() || end != s.data() + s.size()) throw CommandError{"bad number " + excerpt(s)};
+  if (v < least) throw CommandError{std::string(what) + " " + excerpt(s) + " is below " + std::to_string(least)};
+  return v;
+}
+
+// A stage coordinate in plain decimal: an optional minus, digits, and an optional fraction.
+// No exponents, no hexadecimal, no infinities.
+double coordinate(std::string_view s) {
+  std::string_view body = s.substr(!s.empty() && s[0] == '-' ? 1 : 0);
+  size_t point = body.find('.');
+  std::string_view whole = body.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+  auto allDigits = [](std::string_view d) {
+    return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  bool plain = allDigits(whole) && allDigits(fraction) && (!whole.empty() || !fraction.empty()) &&
+               (point == std::string_view::npos || !fraction.empty());
+  double v = 0;
+  if (plain) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v)) return v;
+  }
+  throw CommandError{"bad number " + excerpt(s)};
+}
 
 double rounded(double v) { return std::round(v * 1000) / 1000; }
 
@@ -93,12 +159,14 @@ DisplayObject* findAnywhere(const engine::Container& from, std::string_view segm
   return nullptr;
 }
 
-std::vector<std::string_view> splitPath(std::string_view path) {
+// The segments of a path; an empty one (`/`, `a//b`, a trailing `/`) names nothing.
+std::vector<std::string_view> splitPath(std::string_view path, std::string_view whole) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   while (start <= path.size()) {
     size_t slash = path.find('/', start);
     if (slash == std::string_view::npos) slash = path.size();
+    if (slash == start) throw CommandError{"path " + excerpt(whole) + " has an empty segment"};
     parts.push_back(path.substr(start, slash - start));
     start = slash + 1;
   }
@@ -139,36 +207,19 @@ class Driver {
   engine::Runtime& rt() { return session_.runtime(); }
   shell::RootTimeline& root() { return session_.root(); }
 
-  static long number(const std::string& s) {
-    long v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) throw CommandError{"bad number '" + s + "'"};
-    return v;
-  }
-
-  static double coordinate(const std::string& s) {
-    try {
-      size_t used = 0;
-      double v = std::stod(s, &used);
-      if (used == s.size() && std::isfinite(v)) return v;
-    } catch (const std::exception&) {
-    }
-    throw CommandError{"bad number '" + s + "'"};
-  }
-
   static void arity(const std::vector<std::string>& args, size_t least, size_t most) {
     if (args.size() < least || args.size() > most) throw CommandError{"wrong number of arguments"};
   }
 
   DisplayObject& resolve(const std::string& path) {
     bool anywhere = path.rfind("//", 0) == 0;
-    auto parts = splitPath(anywhere ? std::string_view(path).substr(2) : std::string_view(path));
+    auto parts = splitPath(anywhere ? std::string_view(path).substr(2) : std::string_view(path), path);
     DisplayObject* at = &root();
     for (size_t i = 0; i < parts.size(); ++i) {
       auto* container = dynamic_cast<engine::Container*>(at);
       DisplayObject* next = nullptr;
       if (container) next = (anywhere && i == 0) ? findAnywhere(*container, parts[i]) : matchChild(*container, parts[i]);
-      if (!next) throw CommandError{"path '" + path + "' finds nothing"};
+      if (!next) throw CommandError{"path " + excerpt(path) + " finds nothing"};
       at = next;
     }
     return *at;
@@ -208,7 +259,7 @@ class Driver {
         }
       }
     }
-    throw CommandError{"'" + path + "' cannot be touched: nothing of it is the topmost hit"};
+    throw CommandError{excerpt(path) + " cannot be touched: nothing of it is the topmost hit"};
   }
 
   void ticks(long n) {
@@ -219,13 +270,10 @@ class Driver {
     auto& stage = session_.stage();
     if (c == "tick") {
       arity(a, 0, 1);
-      long n = a.empty() ? 1 : number(a[0]);
-      if (n < 0) throw CommandError{"tick needs a count of 0 or more"};
-      ticks(n);
+      ticks(a.empty() ? 1 : count(a[0], 0, kMostTicks, "tick count"));
     } else if (c == "wait") {
       arity(a, 1, 1);
-      long ms = number(a[0]);
-      if (ms < 0) throw CommandError{"wait needs 0 ms or more"};
+      long ms = count(a[0], 0, kMostTicks, "wait");
       ticks((ms * engine::kFramesPerSecond + 999) / 1000);
     } else if (c == "press" || c == "move" || c == "release") {
       arity(a, 2, 2);
@@ -240,10 +288,9 @@ class Driver {
       if (!rt().quitRequested()) stage.pointerUp(p);
     } else if (c == "drag") {
       arity(a, 3, 4);
-      engine::Point from = tapPoint(resolve(a[0]), a[0]);
       engine::Point to{coordinate(a[1]), coordinate(a[2])};
-      long steps = a.size() == 4 ? number(a[3]) : 10;
-      if (steps < 1) throw CommandError{"drag needs 1 step or more"};
+      long steps = a.size() == 4 ? count(a[3], 1, kMostDragSteps, "drag steps") : 10;
+      engine::Point from = tapPoint(resolve(a[0]), a[0]);
       stage.pointerDown(from);
       for (long i = 1; i <= steps; ++i) {
         double t = double(i) / steps;
@@ -253,13 +300,16 @@ class Driver {
     } else if (c == "key") {
       arity(a, 1, 1);
       stage.keyDown(a[0]);
+      stage.keyUp(a[0]);
     } else if (c == "jump") {
       arity(a, 2, 2);
-      long scene = number(a[0]);
-      long frame = number(a[1]);
-      if (scene < 1 || scene > long(shell::kScenes.size())) throw CommandError{"no scene " + a[0]};
+      long scene = wholeNumber(a[0]);
+      long frame = wholeNumber(a[1]);
+      if (scene < 1 || scene > long(shell::kScenes.size())) throw CommandError{"no scene " + excerpt(a[0])};
       const auto& entry = shell::kScenes[scene - 1];
-      if (frame < 1 || frame > entry.length) throw CommandError{"\"" + std::string(entry.name) + "\" has no frame " + a[1]};
+      if (frame < 1 || frame > entry.length) {
+        throw CommandError{"\"" + std::string(entry.name) + "\" has no frame " + excerpt(a[1])};
+      }
       rt().stopAllSounds();
       root().gotoAndStop(int(frame), entry.name);
     } else if (c == "state") {
@@ -282,11 +332,11 @@ class Driver {
       printTree(from, 0);
     } else if (c == "shot") {
       arity(a, 1, 1);
-      if (!session_.renderer().writePng(stage, a[0])) throw CommandError{"cannot write " + a[0]};
+      if (!session_.renderer().writePng(stage, a[0])) throw CommandError{"cannot write " + excerpt(a[0])};
     } else if (c == "ads" || c == "net") {
       throw CommandError{c + " is not available in this build"};
     } else {
-      throw CommandError{"unknown command '" + c + "'"};
+      throw CommandError{"unknown command " + excerpt(c)};
     }
     out_ << std::flush;
   }

@@ -24,9 +24,16 @@ namespace {
 constexpr uint32_t kBarColour = 0xE4ECE6;  // a soft sage, calm beside any screen
 constexpr int kMinWidth = 320;
 
+// Debug trace lines are for a developer who asks for them (--trace); the rest always shows.
 class StderrLog : public engine::EventLog {
  public:
-  void write(std::string_view line) override { std::cerr << line << '\n'; }
+  explicit StderrLog(bool trace) : trace_(trace) {}
+  void write(std::string_view line) override {
+    if (trace_ || !line.starts_with("trace ")) std::cerr << line << '\n';
+  }
+
+ private:
+  bool trace_;
 };
 
 double secondsNow() {
@@ -108,6 +115,11 @@ class Window {
         if (key.empty()) return false;
         stage.keyDown(key);
         return true;
+      }
+      case SDL_KEYUP: {
+        std::string key = e.key.keysym.sym == SDLK_F11 ? std::string() : stageKeyName(e.key.keysym.sym);
+        if (!key.empty()) stage.keyUp(key);
+        return false;
       }
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || pressing_ == Press::Finger) return false;
@@ -272,7 +284,7 @@ int runWindowed(const Options& options) {
     return noDisplay(options, why);
   }
 
-  StderrLog log;
+  StderrLog log(options.trace);
   std::string audioError;
   std::unique_ptr<SdlAudio> audio = SdlAudio::open(assetDirectory() + "/sounds", log, audioError);
   if (!audio) std::cerr << "sprout: no audio device (" << audioError << "); running without sound\n";

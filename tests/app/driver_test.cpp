@@ -26,8 +26,9 @@ std::string lastLine(const std::string& text) {
 }
 
 struct BadCommand {
-  const char* script;
-  const char* error;
+  const char* name;
+  std::string script;
+  std::string error;
 };
 
 class DriverRejects : public testing::TestWithParam<BadCommand> {};
@@ -35,24 +36,58 @@ class DriverRejects : public testing::TestWithParam<BadCommand> {};
 // A command the driver cannot carry out stops the run at once with status 2; later lines
 // never run.
 TEST_P(DriverRejects, WithItsLineAndReason) {
-  DriverRun run = drive(std::string(GetParam().script) + "\nstate\n");
+  DriverRun run = drive(GetParam().script + "\nstate\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(lastLine(run.out), GetParam().error);
   EXPECT_EQ(run.out.find("state {"), std::string::npos);
 }
 
+const std::string kLongName(200, 'x');
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverRejects,
-    testing::Values(BadCommand{"tick 2\nfly away", "error 2: unknown command 'fly'"},
-                    BadCommand{"tick two", "error 1: bad number 'two'"},
-                    BadCommand{"# a comment\n\npress 10 ten", "error 3: bad number 'ten'"},
-                    BadCommand{"tick 200\ntap nothing/here", "error 2: path 'nothing/here' finds nothing"},
-                    BadCommand{"tick 200\ntap ExitClipe/button_No",
-                               "error 2: 'ExitClipe/button_No' cannot be touched: nothing of it is the topmost hit"},
-                    BadCommand{"jump 27 2", "error 1: no scene 27"},
-                    BadCommand{"jump 4 30", "error 1: \"Scene 4\" has no frame 30"},
-                    BadCommand{"get @Card:0", "error 1: path '@Card:0' finds nothing"},
-                    BadCommand{"tick 1 2", "error 1: wrong number of arguments"}));
+    testing::Values(
+        BadCommand{"UnknownCommand", "tick 2\nfly away", "error 2: unknown command 'fly'"},
+        BadCommand{"WordForACount", "tick two", "error 1: bad number 'two'"},
+        BadCommand{"WordForACoordinate", "# a comment\n\npress 10 ten", "error 3: bad number 'ten'"},
+        BadCommand{"HexCoordinate", "press 0x10 5", "error 1: bad number '0x10'"},
+        BadCommand{"ExponentCoordinate", "move 1e3 5", "error 1: bad number '1e3'"},
+        BadCommand{"InfiniteCoordinate", "release inf 5", "error 1: bad number 'inf'"},
+        BadCommand{"HexCount", "tick 0x10", "error 1: bad number '0x10'"},
+        BadCommand{"NegativeCount", "tick -1", "error 1: tick count '-1' is below 0"},
+        BadCommand{"TickAboveTheLimit", "tick 99999999999", "error 1: tick count '99999999999' is above 10000000"},
+        BadCommand{"WaitOverflowing", "wait 999999999999999999999",
+                   "error 1: wait '999999999999999999999' is above 10000000"},
+        BadCommand{"WaitJustAboveTheLimit", "wait 10000001", "error 1: wait '10000001' is above 10000000"},
+        BadCommand{"DragStepsAboveTheLimit", "tick 200\ndrag ExitClipe 5 5 100001",
+                   "error 2: drag steps '100001' is above 100000"},
+        BadCommand{"NoDragSteps", "tick 200\ndrag ExitClipe 5 5 0", "error 2: drag steps '0' is below 1"},
+        BadCommand{"PathFindingNothing", "tick 200\ntap nothing/here", "error 2: path 'nothing/here' finds nothing"},
+        BadCommand{"PathOfOneSlash", "get /", "error 1: path '/' has an empty segment"},
+        BadCommand{"PathWithADoubleSlash", "get ExitClipe//button_No",
+                   "error 1: path 'ExitClipe//button_No' has an empty segment"},
+        BadCommand{"PathWithATrailingSlash", "get ExitClipe/", "error 1: path 'ExitClipe/' has an empty segment"},
+        BadCommand{"AnywhereWithNothingAfter", "get //", "error 1: path '//' has an empty segment"},
+        BadCommand{"UntouchableObject", "tick 200\ntap ExitClipe/button_No",
+                   "error 2: 'ExitClipe/button_No' cannot be touched: nothing of it is the topmost hit"},
+        BadCommand{"NoSuchScene", "jump 27 2", "error 1: no scene '27'"},
+        BadCommand{"NoSuchFrame", "jump 4 30", "error 1: \"Scene 4\" has no frame '30'"},
+        BadCommand{"SceneOutOfRange", "jump 99999999999999999999 1",
+                   "error 1: number '99999999999999999999' is out of range"},
+        BadCommand{"ClassIndexZero", "get @Card:0", "error 1: path '@Card:0' finds nothing"},
+        BadCommand{"TooManyArguments", "tick 1 2", "error 1: wrong number of arguments"},
+        BadCommand{"LongTokenCutAt80", "get " + kLongName,
+                   "error 1: path '" + kLongName.substr(0, 80) + "'... finds nothing"},
+        BadCommand{"ControlBytesEscaped", std::string("fly\x01\x1b[2J\x7f\\"),
+                   "error 1: unknown command 'fly\\x01\\x1b[2J\\x7f\\x5c'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Counts at their limits are carried out; `key NAME` takes any key name.
+TEST(DriverAccepts, CountsAtTheirLimitsAndAnyKeyName) {
+  DriverRun run = drive("tick 0\nwait 0\npress -0.5 .25\nrelease 1280.0 720\nkey space\nkey a\nstate\n");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("state {"), std::string::npos);
+}
 
 // Paths: names from the root, @Class for the first child of a class, //name anywhere.
 TEST(DriverPaths, FindByNameClassAndAnywhere) {

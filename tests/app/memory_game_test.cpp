@@ -206,7 +206,8 @@ TEST_P(MemoryLevels, LastPairMovesOnOnceAfter900Ms) {
   EXPECT_EQ(runtime().timers().pending(), timersBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachLevel, MemoryLevels, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(EachLevel, MemoryLevels, ::testing::Range(1, 6),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // Touch sequences within one attempt on level 2 (three faces): `a` and `A` hold one face, `b`
 // and `c` two others; "tick" runs the per-frame pair test.

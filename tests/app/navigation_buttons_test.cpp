@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectedButton{"c_2_c_944", JumpKind::Number, "Scene 8", 5, false},
                     ExpectedButton{"c_10_c_952", JumpKind::Number, "Scene 8", 13, false},
                     ExpectedButton{"c_1___1085", JumpKind::Number, "Scene 9", 4, false},
-                    ExpectedButton{"c_10___1094", JumpKind::Number, "Scene 9", 13, false}));
+                    ExpectedButton{"c_10___1094", JumpKind::Number, "Scene 9", 13, false}),
+    [](const auto& info) { return std::string(info.param.className); });
 
 TEST(JumpTableWhole, OneButtonPerNameAndAddress) {
   const auto& all = lessons::jumpTargets();

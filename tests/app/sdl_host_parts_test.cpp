@@ -2,7 +2,9 @@
 // addresses the browser may be given.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "host/sdl/desktop_platform.h"
 #include "host/sdl/frame_pacer.h"
@@ -37,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, LetterboxFit,
                                          LetterboxCase{2560, 1440, 2, 0, 0},       // high DPI
                                          LetterboxCase{1000, 700, 0.78125, 0, 69},  // bars above and below
                                          LetterboxCase{1600, 720, 1, 160, 0},      // bars at the sides
-                                         LetterboxCase{640, 1000, 0.5, 0, 320}));  // portrait
+                                         LetterboxCase{640, 1000, 0.5, 0, 320}),  // portrait
+                         [](const auto& info) {
+                           return "Window" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(Letterbox, WindowPixelsMapBackToStageUnits) {
   Letterbox box = Letterbox::fit(1000, 700);
@@ -120,9 +125,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, StageKeys,
                                          KeyCase{SDLK_AC_BACK, "back"}, KeyCase{SDLK_MENU, "menu"},
                                          KeyCase{SDLK_APPLICATION, "menu"}, KeyCase{SDLK_F1, "menu"},
                                          KeyCase{SDLK_a, "a"}, KeyCase{SDLK_SPACE, "space"},
-                                         KeyCase{SDLK_RETURN, "return"}, KeyCase{SDLK_F2, "f2"}));
+                                         KeyCase{SDLK_RETURN, "return"}, KeyCase{SDLK_F2, "f2"}),
+                         [](const auto& info) {
+                           std::string name;
+                           for (char c : std::string(SDL_GetKeyName(info.param.key))) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
 
 struct AddressCase {
+  const char* name;
   const char* url;
   bool opens;
 };
@@ -132,17 +145,18 @@ class WebAddresses : public testing::TestWithParam<AddressCase> {};
 TEST_P(WebAddresses, OnlyPlainHttpAndHttpsOpen) { EXPECT_EQ(isWebAddress(GetParam().url), GetParam().opens); }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, WebAddresses,
-                         testing::Values(AddressCase{"https://play.google.com/store/apps/dev?id=0", true},
-                                         AddressCase{"http://127.0.0.1:8765/promo", true},
-                                         AddressCase{"HTTPS://example.org/", true},
-                                         AddressCase{"https://", false},
-                                         AddressCase{"file:///etc/passwd", false},
-                                         AddressCase{"javascript:alert(1)", false},
-                                         AddressCase{"market://details?id=x", false},
-                                         AddressCase{"--help", false},
-                                         AddressCase{"https://a.org/ x", false},
-                                         AddressCase{"https://a.org/\nrm", false},
-                                         AddressCase{"", false}));
+                         testing::Values(AddressCase{"StorePage", "https://play.google.com/store/apps/dev?id=0", true},
+                                         AddressCase{"LocalServer", "http://127.0.0.1:8765/promo", true},
+                                         AddressCase{"UpperCaseScheme", "HTTPS://example.org/", true},
+                                         AddressCase{"NoHost", "https://", false},
+                                         AddressCase{"LocalFile", "file:///etc/passwd", false},
+                                         AddressCase{"Script", "javascript:alert(1)", false},
+                                         AddressCase{"StoreScheme", "market://details?id=x", false},
+                                         AddressCase{"AnOption", "--help", false},
+                                         AddressCase{"WithASpace", "https://a.org/ x", false},
+                                         AddressCase{"WithANewline", "https://a.org/\nrm", false},
+                                         AddressCase{"Empty", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace host

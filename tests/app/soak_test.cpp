@@ -7,6 +7,7 @@
 #include "engine/clock.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
+#include "shell/scene_catalogue.h"
 #include "tests/app/app_session.h"
 
 namespace {
@@ -43,6 +44,15 @@ TEST(Soak, AChildHammeringForAWhile) {
     while (onYes(p));
     return p;
   };
+  // The panel may show only where it can be opened: the screens that carry the exit button, and
+  // those where BACK asks first. Anywhere else it would cover the screen with no way out.
+  auto panelStuck = [&] {
+    shell::RootTimeline& root = session.root();
+    auto* panel = root.findChild("ExitClipe");
+    if (!panel || !panel->visible()) return false;
+    return !root.findChild("exit_btn") && root.currentFrameLabel() != shell::kExitPanelLabel;
+  };
+  std::string firstStuck;
   std::set<std::string> scenes;
   size_t largestTree = 0;
   for (int tick = 0; tick < 24 * 60 * 5; ++tick) {
@@ -62,10 +72,15 @@ TEST(Soak, AChildHammeringForAWhile) {
     }
     session.runtime().tick();
     scenes.insert(session.root().currentScene().name);
+    if (firstStuck.empty() && panelStuck()) {
+      firstStuck = session.root().currentScene().name + " frame " + std::to_string(session.root().currentFrame()) +
+                   " at tick " + std::to_string(tick);
+    }
     largestTree = std::max(largestTree, treeSize(session.root()));
   }
   for (const auto& line : log.lines) EXPECT_NE(line.rfind("fail ", 0), 0u) << line;
   EXPECT_FALSE(session.runtime().quitRequested());
+  EXPECT_EQ(firstStuck, "") << "the exit panel stayed open away from the screens that open it";
   EXPECT_GT(scenes.size(), 5u) << "the hammering should have wandered through the app";
   EXPECT_LT(largestTree, 5000u);
 }

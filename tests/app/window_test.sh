@@ -103,4 +103,5 @@ status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 grep -q '^quit$' "$work/app.err" || fail "no quit line on the diagnostic stream"
+! grep -q '^trace ' "$work/app.err" || fail "the window printed debug trace lines without --trace"
 echo "PASS: no display falls back on the demo; window letterboxed, BACK shows the panel, no hides it, yes quits with 0"

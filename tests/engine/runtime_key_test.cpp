@@ -37,5 +37,19 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CancelsAndStops", true, true, true, {"handler back"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using KeyUp = RuntimeTest;
+
+// A key comes up again after it went down; the stage's listeners hear both.
+TEST_F(KeyUp, TheStageHearsTheKeyComeUpAfterItWentDown) {
+  Container& app = box("app", Rect::of(0, 0, 10, 10));
+  for (EventType type : {EventType::KeyDown, EventType::KeyUp}) {
+    stage().addEventListener(type, "onStageKey", &app,
+                             [this](Event& e) { note(std::string(eventTypeName(e.type)) + " " + e.key); });
+  }
+  stage().keyDown("space");
+  stage().keyUp("space");
+  EXPECT_EQ(calls, (std::vector<std::string>{"keyDown space", "keyUp space"}));
+}
+
 }  // namespace
 }  // namespace engine::runtime_test

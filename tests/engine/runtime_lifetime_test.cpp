@@ -84,6 +84,23 @@ TEST_F(Lifetime, AnEnterFrameListenerThatRemovesALaterListenerStopsIt) {
   EXPECT_EQ(calls, std::vector<std::string>{"first"});
 }
 
+// A listener taken off while an event is being dispatched does not run for it: neither a later one
+// on the same object nor one on an ancestor the event has yet to bubble to.
+TEST_F(Lifetime, AListenerRemovedDuringDispatchDoesNotRun) {
+  Container& panel = box("panel", Rect::of(0, 0, 100, 100));
+  Container& button = box("button", Rect::of(10, 10, 20, 20), &panel);
+  button.addEventListener(EventType::MouseDown, "first", &button, [&](Event&) {
+    note("first");
+    button.removeEventListener(EventType::MouseDown, "second");
+    panel.removeEventListener(EventType::MouseDown, "onPanel");
+  });
+  button.addEventListener(EventType::MouseDown, "second", &button, [this](Event&) { note("second"); });
+  panel.addEventListener(EventType::MouseDown, "onPanel", &panel, [this](Event&) { note("panel"); });
+  panel.addEventListener(EventType::MouseDown, "onPanelToo", &panel, [this](Event&) { note("panel too"); });
+  stage().pointerDown({15, 15});
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "panel too"}));
+}
+
 // Something that runs on behalf of an owner, and what makes it run.
 struct OwnedCase {
   const char* name;

@@ -50,6 +50,12 @@ class HitTesting : public RuntimeTest, public ::testing::WithParamInterface<HitC
     box("belowHidden", Rect::of(800, 300, 200, 200));
     box("hidden", Rect::of(800, 300, 200, 200)).setVisible(false);
 
+    // A mask stands on top, over the left half of the masked box: it draws and takes nothing.
+    box("belowMasked", Rect::of(1050, 300, 200, 200));
+    Container& masked = box("masked", Rect::of(1050, 300, 200, 200));
+    Container& lid = box("lid", Rect::of(1050, 300, 100, 200));
+    masked.setMask(stage().childPtr(lid));
+
     Container& panel = box("panel", Rect::of(0, 550, 400, 150));
     box("knob", Rect::of(50, 600, 50, 50), &panel);
   }
@@ -80,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"TransparentSubtreeLetsBeneathBeHit", {600, 400}, "floor"},
                       HitCase{"HiddenLetsBeneathBeHit", {900, 400}, "belowHidden"},
                       HitCase{"ChildBeforeItsParent", {75, 625}, "knob"},
-                      HitCase{"ParentsOwnDrawing", {300, 625}, "panel"}, HitCase{"BareStage", {1200, 700}, ""}),
+                      HitCase{"ParentsOwnDrawing", {300, 625}, "panel"}, HitCase{"BareStage", {1200, 700}, ""},
+                      HitCase{"MaskTakesNoPointerTheMaskedObjectDoes", {1100, 400}, "masked"},
+                      HitCase{"OutsideTheMaskBeneathIsHit", {1200, 400}, "belowMasked"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BubbleCase {

@@ -75,5 +75,24 @@ TEST_F(TickOrder, AClipCreatedDuringTheTickIsNotAdvancedUntilTheNext) {
   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Board 3", "Placed 2", "Born 2"}));
 }
 
+// Only clips on the stage are advanced: one never put there, one taken off before the tick, and
+// one taken off during the tick by a clip advanced before it.
+TEST_F(TickOrder, AClipOffTheStageIsNotAdvanced) {
+  auto loose = clip("Loose", frames(3));
+  loose->enterFirstFrame();
+  auto removed = clip("Removed", frames(3));
+  show(removed);
+  stage().removeChild(*removed);
+  std::shared_ptr<MovieClip> late = clip("Late", frames(3));
+  show(clip("Early", frames(3), {{2, [this, &late](MovieClip&) { stage().removeChild(*late); }}}));
+  show(late);
+  takeCalls();
+  ticks(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Early 2", "Early 3"}));
+  EXPECT_EQ(loose->currentFrame(), 1);
+  EXPECT_EQ(removed->currentFrame(), 1);
+  EXPECT_EQ(late->currentFrame(), 1);
+}
+
 }  // namespace
 }  // namespace engine::runtime_test

@@ -83,7 +83,7 @@ TEST_F(Timelines, AGoToTheShownFrameChangesNothingAndRunsNothing) {
   runtime.soundLibrary().add("chime", 500);
   TimelineBuilder t(3);
   t.place(1, "kid", 2, 2, kind("Kid", frames(1)));
-  t.sound(2, "chime");
+  t.sound(2, "chime");  // unknown: starting it would write a line
   MovieClip& board = show(clip("Board", t.build(), {{3, [](MovieClip& self) { self.gotoAndStop(3); }}}));
   board.gotoAndStop(2);
   uint64_t kid = idOf(board, "kid");
@@ -196,6 +196,44 @@ TEST_F(SceneTimeline, PlayingRunsOnIntoTheNextSceneAndFromTheLastBackToTheFirst)
   runtime.tick();
   EXPECT_EQ(root->currentScene().name, "Scene 1");
   EXPECT_EQ(root->currentFrame(), 1);
+}
+
+// A child built on entering a frame runs its frame 1 first; when that action moves the parent, the
+// frame the parent moved to is the one it enters, once, and the interrupted frame does no more.
+TEST_F(Timelines, AChildsFirstFrameThatMovesItsParentDoesNotMakeTheParentEnterTwice) {
+  TimelineBuilder t(4);
+  t.place(1, "mover", 2, 2, kind("Mover", frames(1), {{1, [](MovieClip& self) {
+                                                         static_cast<MovieClip*>(self.parent())->gotoAndStop(4);
+                                                       }}}));
+  t.place(2, "stayer", 3, 4, kind("Stayer", frames(1), {{1, [](MovieClip& self) {
+                                                           static_cast<MovieClip*>(self.parent())->gotoAndStop(3);
+                                                         }}}));
+  t.place(3, "late", 2, 2, kind("Late", frames(1)));
+  t.sound(2, "chime");  // unknown: starting it would write a line
+  MovieClip& board = show(clip("Board", t.build()));
+  takeCalls();
+  runtime.tick();
+  // Into frame 2: the mover sends the board on to 4, whose new child sends it back to 3. Frame 2's
+  // later child, its sound and its action never come, nor frame 4's action.
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Mover 1", "Stayer 1", "Board 3"}));
+  EXPECT_EQ(board.currentFrame(), 3);
+  EXPECT_FALSE(board.playing());
+}
+
+// A go-to from a new child's first frame to the frame its parent is entering changes nothing:
+// the parent finishes that frame once.
+TEST_F(Timelines, AChildsFirstFrameThatSendsItsParentToTheFrameItIsEnteringRunsItOnce) {
+  TimelineBuilder t(3);
+  t.place(1, "kid", 2, 3, kind("Kid", frames(1), {{1, [](MovieClip& self) {
+                                                     static_cast<MovieClip*>(self.parent())->gotoAndStop(2);
+                                                   }}}));
+  t.place(2, "after", 2, 3, kind("After", frames(1)));
+  MovieClip& board = show(clip("Board", t.build()));
+  takeCalls();
+  runtime.tick();
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Kid 1", "After 1", "Board 2"}));
+  EXPECT_EQ(board.currentFrame(), 2);
+  EXPECT_FALSE(board.playing());
 }
 
 }  // namespace
