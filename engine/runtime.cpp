@@ -41,6 +41,8 @@ void Runtime::guard(std::string_view where, const std::function<void()>& step) {
     step();
   } catch (const std::exception& e) {
     fail(where, e.what());
+  } catch (...) {
+    fail(where, "an error of unknown kind");
   }
 }
 

@@ -22,7 +22,8 @@ constexpr std::string_view kHelp =
     "  --script FILE      with --headless: reads the commands from FILE\n"
     "  --demo [DIR]       plays the built-in demo headless and writes its screenshots to DIR\n"
     "  --seed N           the seed of the app's random choices (default 1)\n"
-    "  --ads none|sim     the advertising client (default none)\n"
+    "  --ads none|sim     the advertising client: none (the default) or sim, test ads only and\n"
+    "                     no network, paced by the window or by the driver's ads commands\n"
     "  --promo-base URL   the promotion server's address, in place of the build-time setting\n"
     "  --trace            the window prints the app's debug trace lines on standard error\n"
     "  --help             prints this and exits\n";
@@ -58,8 +59,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       if (!v || ec != std::errc() || end != s.data() + s.size()) return fail("--seed needs a whole number");
     } else if (arg == "--ads") {
       const char* v = value();
-      if (v && std::string_view(v) == "sim") return fail("--ads sim: this build has no simulated advertising client yet");
-      if (!v || std::string_view(v) != "none") return fail("--ads is none or sim");
+      if (!v || (std::string_view(v) != "none" && std::string_view(v) != "sim")) return fail("--ads is none or sim");
       o.ads = v;
     } else if (arg == "--promo-base") {
       const char* v = value();

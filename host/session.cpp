@@ -2,17 +2,36 @@
 
 #include "engine/art_library.h"
 #include "shell/app.h"
+#include "shell/simulated_ads.h"
 
 namespace host {
 
 Session::Session(const Options& options, engine::EventLog& log, engine::Platform& platform)
     : runtime_(std::make_unique<engine::Runtime>(log, platform, options.seed)) {
+  if (options.ads == "sim") {
+    // The window paces the simulated network itself; the driver's `ads` commands pace it there.
+    auto pace = options.headless ? shell::SimulatedAds::Pace::Scripted : shell::SimulatedAds::Pace::Timed;
+    auto simulated = std::make_unique<shell::SimulatedAds>(*runtime_, pace);
+    simulatedAds_ = simulated.get();
+    ownAds_ = std::move(simulated);
+  } else {
+    ownAds_ = std::make_unique<shell::NoAds>();
+  }
+  start(options, *ownAds_);
+}
+
+Session::Session(const Options& options, engine::EventLog& log, engine::Platform& platform, shell::AdClient& adClient)
+    : runtime_(std::make_unique<engine::Runtime>(log, platform, options.seed)) {
+  start(options, adClient);
+}
+
+void Session::start(const Options& options, shell::AdClient& adClient) {
   std::string assets = assetDirectory();
-  runtime_->soundLibrary().loadManifest(assets + "/sounds/sounds.tsv", log);
-  engine::ArtLibrary::setDirectory(assets, log);
+  runtime_->soundLibrary().loadManifest(assets + "/sounds/sounds.tsv", runtime_->log());
+  engine::ArtLibrary::setDirectory(assets, runtime_->log());
   shell::AppSettings settings;
   if (!options.promoBase.empty()) settings.promoBase = options.promoBase;
-  root_ = shell::startApp(*runtime_, settings, nullptr);
+  root_ = shell::startApp(*runtime_, settings, adClient);
 }
 
 Session::~Session() = default;

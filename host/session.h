@@ -8,25 +8,36 @@
 #include "host/options.h"
 
 namespace shell {
+class AdClient;
 class RootTimeline;
-}
+class SimulatedAds;
+}  // namespace shell
 
 namespace host {
 
 // One run of the app, as both hosts start it: the runtime with its sounds and pictures
-// loaded from the asset folder, and the root timeline on its stage at frame 1 of "Scene 1".
+// loaded from the asset folder, the advertising client that --ads names, and the root
+// timeline on its stage at frame 1 of "Scene 1".
 class Session {
  public:
   Session(const Options& options, engine::EventLog& log, engine::Platform& platform);
+  // With an advertising client of the caller's in place of the one the options name.
+  Session(const Options& options, engine::EventLog& log, engine::Platform& platform, shell::AdClient& adClient);
   ~Session();
 
   engine::Runtime& runtime() { return *runtime_; }
   engine::Stage& stage() { return runtime_->stage(); }
   shell::RootTimeline& root() { return *root_; }
   engine::Renderer& renderer() { return renderer_; }
+  // The simulated advertising client (--ads sim); null otherwise.
+  shell::SimulatedAds* simulatedAds() { return simulatedAds_; }
 
  private:
+  void start(const Options& options, shell::AdClient& adClient);
+
   std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<shell::AdClient> ownAds_;
+  shell::SimulatedAds* simulatedAds_ = nullptr;
   std::shared_ptr<shell::RootTimeline> root_;
   engine::Renderer renderer_;
 };

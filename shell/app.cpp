@@ -2,7 +2,7 @@
 
 namespace shell {
 
-std::shared_ptr<RootTimeline> startApp(engine::Runtime& runtime, AppSettings settings, AdClient* adClient) {
+std::shared_ptr<RootTimeline> startApp(engine::Runtime& runtime, AppSettings settings, AdClient& adClient) {
   auto root = std::make_shared<RootTimeline>(std::move(settings), adClient);
   root->setName("root");
   runtime.stage().addChild(root);

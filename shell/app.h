@@ -8,6 +8,6 @@
 namespace shell {
 
 // Puts the root timeline on the runtime's stage and enters frame 1 of "Scene 1", playing.
-std::shared_ptr<RootTimeline> startApp(engine::Runtime& runtime, AppSettings settings, AdClient* adClient);
+std::shared_ptr<RootTimeline> startApp(engine::Runtime& runtime, AppSettings settings, AdClient& adClient);
 
 }  // namespace shell

@@ -32,7 +32,7 @@ const std::shared_ptr<const engine::Timeline>& rootTimeline() {
 
 }  // namespace
 
-RootTimeline::RootTimeline(AppSettings settings, AdClient* adClient)
+RootTimeline::RootTimeline(AppSettings settings, AdClient& adClient)
     : MovieClip("RootTimeline", rootTimeline()), settings_(std::move(settings)), adClient_(adClient),
       memory_(*this) {
   installFrameActions();

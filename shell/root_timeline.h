@@ -20,7 +20,7 @@ struct AppSettings {
 // the state that more than one screen shares. Its frame actions are the scene catalogue's.
 class RootTimeline : public engine::MovieClip {
  public:
-  RootTimeline(AppSettings settings, AdClient* adClient);
+  RootTimeline(AppSettings settings, AdClient& adClient);
 
   const AppSettings& settings() const { return settings_; }
 
@@ -34,8 +34,11 @@ class RootTimeline : public engine::MovieClip {
   void AdMob_setVisibility_T();
   void AdMob_setVisibility_F();
   void AdMob__BanerBaene_installx();
+  void AdMob_showPending();
+  void is_AdMob_showPending();
   void dismissedHandler();
   std::string bannerState() const;  // none, shown or hidden
+  static constexpr int kAdReady = 111;  // ReadyAdOk when a test found an interstitial loaded
   int ReadyAdOk = 0;
 
   // Start-up, keys and the exit button (shell/keys.cpp).
@@ -52,9 +55,12 @@ class RootTimeline : public engine::MovieClip {
 
  private:
   void installFrameActions();
+  void bannerHandOver(std::shared_ptr<BannerView> view);
+  template <class... Args>
+  std::function<void(Args...)> queued(std::string where, void (RootTimeline::*handler)(Args...));
 
   AppSettings settings_;
-  AdClient* adClient_;
+  AdClient& adClient_;
   std::shared_ptr<BannerView> banner_;
   bool bannerShown_ = false;
   std::shared_ptr<Interstitial> interstitial_;

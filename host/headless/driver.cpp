@@ -17,6 +17,7 @@
 #include "host/session.h"
 #include "shell/root_timeline.h"
 #include "shell/scene_catalogue.h"
+#include "shell/simulated_ads.h"
 
 namespace host {
 
@@ -333,12 +334,30 @@ class Driver {
     } else if (c == "shot") {
       arity(a, 1, 1);
       if (!session_.renderer().writePng(stage, a[0])) throw CommandError{"cannot write " + excerpt(a[0])};
-    } else if (c == "ads" || c == "net") {
+    } else if (c == "ads") {
+      arity(a, 1, 1);
+      adsCommand(a[0]);
+    } else if (c == "net") {
       throw CommandError{c + " is not available in this build"};
     } else {
       throw CommandError{"unknown command " + excerpt(c)};
     }
     out_ << std::flush;
+  }
+
+  // The simulated client does what the command says; its callbacks reach the app on the next tick.
+  void adsCommand(const std::string& what) {
+    shell::SimulatedAds* ads = session_.simulatedAds();
+    if (!ads) throw CommandError{"ads needs the simulated advertising client (--ads sim)"};
+    if (what == "banner") {
+      if (!ads->handOverBanner()) throw CommandError{"ads banner: the app has not asked for a banner view"};
+    } else if (what == "loaded" || what == "unloaded") {
+      if (!ads->setInterstitialLoaded(what == "loaded")) throw CommandError{"ads " + what + ": the app has made no interstitial"};
+    } else if (what == "dismiss") {
+      if (!ads->dismissInterstitial()) throw CommandError{"ads dismiss: no interstitial is showing"};
+    } else {
+      throw CommandError{"ads is loaded, unloaded, banner or dismiss"};
+    }
   }
 
   void printTree(DisplayObject& o, int depth) {

@@ -133,7 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
                       auto loose = std::make_shared<Container>("Loose");
                       return [&t, loose] { t.runtime.guard("Loose.onDone", around(t, [loose] { loose->runtime(); })); };
                     },
-                    {"before", "fail Loose.onDone: Loose is not on the stage"}}),
+                    {"before", "fail Loose.onDone: Loose is not on the stage"}},
+        FailureCase{"NotAStandardError",
+                    [](RuntimeTest& t) {
+                      return [&t] { t.runtime.guard("Client.call", around(t, [] { throw 42; })); };
+                    },
+                    {"before", "fail Client.call: an error of unknown kind"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using FailingFrames = RuntimeTest;
