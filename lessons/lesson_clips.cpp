@@ -1,6 +1,6 @@
 #include "lessons/lesson_clips.h"
 
-#include "lessons/jump_buttons.h"
+#include "app/room.h"
 
 namespace lessons {
 
@@ -13,7 +13,7 @@ engine::TimelineBuilder IntroClip::frames(const LessonScene& lesson) {
 IntroClip::IntroClip(const LessonScene& lesson, std::shared_ptr<const engine::Timeline> timeline)
     : MovieClip(std::string(lesson.introClass), std::move(timeline)), lesson_(lesson) {
   addFrameScript(1, [this] { stop(); });
-  addFrameScript(lesson_.introEnd, [this] { rootOf(*this).gotoAndStop(3, lesson_.scene); });
+  addFrameScript(lesson_.introEnd, [this] { app::rootOf(*this).gotoAndStop(3, app::nameOf(lesson_.scene)); });
 }
 
 engine::TimelineBuilder LessonNarration::frames(const ContentRow* row) {
@@ -25,7 +25,7 @@ engine::TimelineBuilder LessonNarration::frames(const ContentRow* row) {
 LessonNarration::LessonNarration(const ContentRow* row, std::shared_ptr<const engine::Timeline> timeline)
     : MovieClip(row ? "Narration_" + std::string(row->key) : "Narration_chooser", std::move(timeline)) {
   addFrameScript(1, [this] { stop(); });
-  addFrameScript(kCompanionCue, [this] { rootOf(*this).child<engine::MovieClip>("a").gotoAndPlay(2); });
+  addFrameScript(kCompanionCue, [this] { app::rootOf(*this).child<engine::MovieClip>("a").gotoAndPlay(2); });
   addFrameScript(kFrames, [this] { stop(); });
 }
 
@@ -33,20 +33,6 @@ Companion::Companion(std::string className, std::shared_ptr<const engine::Timeli
     : MovieClip(std::move(className), std::move(timeline)) {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(totalFrames(), [this] { stop(); });
-}
-
-engine::TimelineBuilder ConnectDots::frames(int lines) {
-  engine::TimelineBuilder builder(totalFrames(lines));
-  builder.sound(revealStart(lines), "win");
-  return builder;
-}
-
-ConnectDots::ConnectDots(std::string className, int lines, std::shared_ptr<const engine::Timeline> timeline)
-    : MovieClip(std::move(className), std::move(timeline)) {
-  addFrameScript(1, [this] { stop(); });
-  // The last line runs straight on into the picture.
-  for (int k = 1; k < lines; ++k) addFrameScript(lineDone(k), [this] { stop(); });
-  addFrameScript(totalFrames(lines), [this] { stop(); });
 }
 
 }  // namespace lessons

@@ -1,7 +1,6 @@
 // Start-up, the BACK and MENU keys, and the exit button.
 #include "engine/runtime.h"
 #include "shell/root_timeline.h"
-#include "shell/scene_catalogue.h"
 
 namespace shell {
 
@@ -38,7 +37,7 @@ void RootTimeline::onKeyDown1(engine::Event& event) {
   event.preventDefault();
   event.stopImmediatePropagation();
   if (outPro != 0) return;
-  if (currentFrameLabel() == kExitPanelLabel) {
+  if (currentFrameLabel() == app::kExitPanelLabel) {
     auto& panel = child("ExitClipe");
     if (panel.visible()) return;
     runtime().stopAllSounds();
@@ -46,7 +45,7 @@ void RootTimeline::onKeyDown1(engine::Event& event) {
     AdMob_setVisibility_F();
   } else {
     runtime().stopAllSounds();
-    gotoAndStop(2, "Scene 3");
+    gotoAndStop(2, app::nameOf(app::SceneId::Home));
   }
 }
 

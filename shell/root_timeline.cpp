@@ -2,29 +2,27 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/layout/layout.h"
 #include "engine/runtime.h"
-#include "shell/scene_catalogue.h"
+#include "shell/rooms.h"
 
 namespace shell {
 
 namespace {
 
+using app::EntryPattern;
+
 std::shared_ptr<const engine::Timeline> buildRootTimeline() {
   engine::TimelineBuilder builder;
-  for (const auto& scene : kScenes) builder.scene(std::string(scene.name), scene.length);
-  builder.label(builder.at("Scene 2", 2), std::string(kExitPanelLabel));
-  builder.label(builder.at("Scene 3", 2), std::string(kExitPanelLabel));
-  for (const auto& level : kMemoryLevelFrames) {
-    if (!level.label.empty()) builder.label(builder.at("Scene 13", level.frame), std::string(level.label));
+  for (const auto& scene : app::scenes()) builder.scene(std::string(scene.name), scene.length);
+  for (const auto& scene : app::scenes()) {
+    for (const auto& label : scene.labels)
+      builder.label(app::at(builder, scene.id, label.frame), std::string(label.label));
   }
-  builder.label(builder.at("Scene 13", kMemoryWinFrame), "win_end");
-  layout::placeShell(builder);
-  layout::placeNavigation(builder);
-  layout::placeMemoryGame(builder);
+  for (const auto& kind : roomKinds()) kind.layOut(builder);
   return builder.build();
 }
 
+// The root timeline's frames are the same for every root: built once, then shared.
 const std::shared_ptr<const engine::Timeline>& rootTimeline() {
   static const auto timeline = buildRootTimeline();
   return timeline;
@@ -33,10 +31,16 @@ const std::shared_ptr<const engine::Timeline>& rootTimeline() {
 }  // namespace
 
 RootTimeline::RootTimeline(AppSettings settings, AdClient& adClient)
-    : MovieClip("RootTimeline", rootTimeline()), settings_(std::move(settings)), adClient_(adClient),
-      memory_(*this) {
-  installFrameActions();
+    : Root("RootTimeline", rootTimeline()), settings_(std::move(settings)), adClient_(adClient) {
+  addEntrySteps();
+  for (const auto& kind : roomKinds()) {
+    if (!kind.open) continue;
+    if (auto room = kind.open(*this)) rooms_.push_back(std::move(room));
+  }
+  installFrameScripts();
 }
+
+RootTimeline::~RootTimeline() = default;
 
 void RootTimeline::sound_tru() {
   runtime().stopAllSounds();
@@ -53,14 +57,29 @@ void RootTimeline::sound_win() {
   runtime().playSound("win");
 }
 
-void RootTimeline::installFrameActions() {
+void RootTimeline::addFrameSteps(app::SceneId scene, int frame, std::function<void()> steps) {
+  steps_[{scene, frame}].push_back(std::move(steps));
+}
+
+std::vector<app::Room*> RootTimeline::rooms() {
+  std::vector<app::Room*> out;
+  for (const auto& room : rooms_) out.push_back(room.get());
+  return out;
+}
+
+// Each scene's entry steps, by its pattern; rooms add theirs after these.
+void RootTimeline::addEntrySteps() {
   auto childTo2 = [this](const char* name, bool play) {
     auto& clip = child<engine::MovieClip>(name);
     play ? clip.gotoAndPlay(2) : clip.gotoAndStop(2);
   };
-  for (const auto& scene : kScenes) {
-    std::string name(scene.name);
-    auto on = [&](int frame, std::function<void()> action) { addFrameScript(name, frame, std::move(action)); };
+  for (const auto& scene : app::scenes()) {
+    auto on = [&](int frame, std::function<void()> steps) {
+      addFrameSteps(scene.id, frame, std::move(steps));
+    };
+    auto onLater = [&](std::function<void()> steps) {
+      for (int frame = 3; frame <= scene.length; ++frame) on(frame, steps);
+    };
     switch (scene.pattern) {
       case EntryPattern::StartUp:
         on(1, [this] { startUpFrame1(); });
@@ -91,12 +110,10 @@ void RootTimeline::installFrameActions() {
           stop();
           childTo2("abc", true);
         });
-        for (int frame = 3; frame <= scene.length; ++frame) {
-          on(frame, [this, childTo2] {
-            stop();
-            childTo2("ss", true);
-          });
-        }
+        onLater([this, childTo2] {
+          stop();
+          childTo2("ss", true);
+        });
         break;
       case EntryPattern::Menu:
       case EntryPattern::Chooser:
@@ -106,9 +123,7 @@ void RootTimeline::installFrameActions() {
           stop();
           childTo2("m", false);
         });
-        if (scene.pattern == EntryPattern::Chooser) {
-          for (int frame = 3; frame <= scene.length; ++frame) on(frame, [this] { stop(); });
-        }
+        if (scene.pattern == EntryPattern::Chooser) onLater([this] { stop(); });
         break;
       case EntryPattern::Item:
         on(1, [this] { AdMob_setVisibility_F(); });
@@ -116,24 +131,18 @@ void RootTimeline::installFrameActions() {
           AdMob_setVisibility_F();
           stop();
         });
-        for (int frame = 3; frame <= scene.length; ++frame) on(frame, [this] { stop(); });
-        break;
-      case EntryPattern::Memory:
-        on(1, [this] { AdMob_setVisibility_F(); });
-        for (const auto& level : kMemoryLevelFrames) {
-          on(level.frame, [this, level] {
-            if (level.level == 1) AdMob_setVisibility_F();
-            stop();
-            memory_.beginLevel(level.level);
-          });
-        }
-        on(kMemoryWinFrame, [this] {
-          gotoAndStop(kMemoryEndFrame, "Scene 13");
-          sound_win();
-        });
-        on(kMemoryEndFrame, [this] { stop(); });
+        onLater([this] { stop(); });
         break;
     }
+  }
+}
+
+// One frame action a frame: its steps in order; a failing step ends the action there.
+void RootTimeline::installFrameScripts() {
+  for (const auto& [where, steps] : steps_) {
+    addFrameScript(app::nameOf(where.first), where.second, [&steps] {
+      for (const auto& step : steps) step();
+    });
   }
 }
 
@@ -141,7 +150,7 @@ void RootTimeline::describeFields(nlohmann::json& out) const {
   out["outPro"] = outPro;
   out["ReadyAdOk"] = ReadyAdOk;
   out["banner"] = bannerState();
-  memory_.describeFields(out);
+  for (const auto& room : rooms_) room->describeFields(out);
 }
 
 }  // namespace shell

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "engine/movie_clip.h"
-#include "games/memory/memory_game.h"
+#include "app/room.h"
 #include "shell/ad_client.h"
 
 namespace shell {
@@ -17,22 +20,24 @@ struct AppSettings {
 };
 
 // The app's one top-level clip: 26 scenes of screens, the operations every clip may call, and
-// the state that more than one screen shares. Its frame actions are the scene catalogue's.
-class RootTimeline : public engine::MovieClip {
+// the state that more than one screen shares. It runs the scene table's entry steps, and opens
+// every room on itself; the rooms keep their own state and add their own frame steps.
+class RootTimeline : public app::Root {
  public:
   RootTimeline(AppSettings settings, AdClient& adClient);
+  ~RootTimeline() override;
 
   const AppSettings& settings() const { return settings_; }
 
   // Feedback sounds: each stops all sounds, then plays its asset once.
-  void sound_tru();
-  void sound_fals();
-  void sound_win();
+  void sound_tru() override;
+  void sound_fals() override;
+  void sound_win() override;
 
   // Advertising (shell/advertising.cpp).
   void bannerSetUp();
-  void AdMob_setVisibility_T();
-  void AdMob_setVisibility_F();
+  void AdMob_setVisibility_T() override;
+  void AdMob_setVisibility_F() override;
   void AdMob__BanerBaene_installx();
   void AdMob_showPending();
   void is_AdMob_showPending();
@@ -49,12 +54,15 @@ class RootTimeline : public engine::MovieClip {
   void fl_CloseWindow(engine::Event& event);
   int outPro = 0;
 
-  games::MemoryGame& memory() { return memory_; }
-
+  void addFrameSteps(app::SceneId scene, int frame, std::function<void()> steps) override;
   void describeFields(nlohmann::json& out) const override;
 
+ protected:
+  std::vector<app::Room*> rooms() override;
+
  private:
-  void installFrameActions();
+  void addEntrySteps();
+  void installFrameScripts();
   void bannerHandOver(std::shared_ptr<BannerView> view);
   template <class... Args>
   std::function<void(Args...)> queued(std::string where, void (RootTimeline::*handler)(Args...));
@@ -64,7 +72,8 @@ class RootTimeline : public engine::MovieClip {
   std::shared_ptr<BannerView> banner_;
   bool bannerShown_ = false;
   std::shared_ptr<Interstitial> interstitial_;
-  games::MemoryGame memory_;
+  std::map<std::pair<app::SceneId, int>, std::vector<std::function<void()>>> steps_;  // in order
+  std::vector<std::unique_ptr<app::Room>> rooms_;
 };
 
 }  // namespace shell

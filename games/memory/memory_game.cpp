@@ -8,7 +8,6 @@
 
 #include "engine/runtime.h"
 #include "games/memory/memory_card.h"
-#include "shell/root_timeline.h"
 
 namespace games {
 
@@ -27,7 +26,7 @@ void shuffleByRandomSwaps(std::vector<std::string>& values, int swaps, const std
   }
 }
 
-MemoryLevel::MemoryLevel(shell::RootTimeline& root, const MemoryLevelRow& row) : root_(root), row_(row) {}
+MemoryLevel::MemoryLevel(app::Root& root, const MemoryLevelRow& row) : root_(root), row_(row) {}
 
 std::string MemoryLevel::named(std::string_view operation) const {
   std::string name(operation);
@@ -149,8 +148,20 @@ void MemoryLevel::describeFields(nlohmann::json& out) const {
   out[named("gotoWin")] = gotoWin;
 }
 
-MemoryGame::MemoryGame(shell::RootTimeline& root) {
-  for (const auto& row : kMemoryLevels) levels_.emplace_back(root, row);
+int startFrame(const MemoryLevelRow& row) {
+  return row.startLabel.empty() ? 2 : app::frameOf(app::SceneId::Memory, row.startLabel);
+}
+
+MemoryGame::MemoryGame(app::Root& root) {
+  for (const auto& row : kMemoryLevels) {
+    levels_.emplace_back(root, row);
+    root.addFrameSteps(app::SceneId::Memory, startFrame(row), [this, level = row.level] { beginLevel(level); });
+  }
+  const int end = app::scene(app::SceneId::Memory).length;
+  root.addFrameSteps(app::SceneId::Memory, app::frameOf(app::SceneId::Memory, "win_end"), [&root, end] {
+    root.gotoAndStop(end, app::nameOf(app::SceneId::Memory));
+    root.sound_win();
+  });
 }
 
 void MemoryGame::beginLevel(int number) {

@@ -8,12 +8,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/room.h"
 #include "engine/events.h"
 #include "games/memory/memory_levels.h"
-
-namespace shell {
-class RootTimeline;
-}
 
 namespace games {
 
@@ -27,7 +24,7 @@ void shuffleByRandomSwaps(std::vector<std::string>& values, int swaps, const std
 // operations carry the level's number in the names they register under ("flipCard2").
 class MemoryLevel {
  public:
-  MemoryLevel(shell::RootTimeline& root, const MemoryLevelRow& row);
+  MemoryLevel(app::Root& root, const MemoryLevelRow& row);
 
   const MemoryLevelRow& row() const { return row_; }
 
@@ -53,23 +50,29 @@ class MemoryLevel {
   std::string named(std::string_view operation) const;
   void showFace(MemoryCard& card);
 
-  shell::RootTimeline& root_;
+  app::Root& root_;
   const MemoryLevelRow& row_;
   int moveTimer_ = 0;
 };
 
-// The memory card game of "Scene 13": five levels, their state held for the root.
-class MemoryGame {
+// The memory card game: five levels, their state on one root, each started by the frame its
+// row names.
+class MemoryGame : public app::Room {
  public:
-  explicit MemoryGame(shell::RootTimeline& root);
+  explicit MemoryGame(app::Root& root);
 
   // A level's frame action: its score to 0, then the level starts.
   void beginLevel(int level);
   MemoryLevel& level(int level) { return levels_.at(level - 1); }
-  void describeFields(nlohmann::json& out) const;
+  void describeFields(nlohmann::json& out) const override;
 
  private:
   std::vector<MemoryLevel> levels_;
 };
+
+// The frame of the memory scene on which the level starts.
+int startFrame(const MemoryLevelRow& row);
+
+app::RoomKind memoryRoom();
 
 }  // namespace games

@@ -16,8 +16,8 @@
 #include "host/headless/demo_road.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
-#include "shell/scene_catalogue.h"
 #include "shell/simulated_ads.h"
+#include "app/scenes.h"
 
 namespace host {
 
@@ -306,13 +306,23 @@ class Driver {
       arity(a, 2, 2);
       long scene = wholeNumber(a[0]);
       long frame = wholeNumber(a[1]);
-      if (scene < 1 || scene > long(shell::kScenes.size())) throw CommandError{"no scene " + excerpt(a[0])};
-      const auto& entry = shell::kScenes[scene - 1];
-      if (frame < 1 || frame > entry.length) {
-        throw CommandError{"\"" + std::string(entry.name) + "\" has no frame " + excerpt(a[1])};
+      const app::SceneFacts* entry = app::sceneNumbered(scene);
+      if (!entry) throw CommandError{"no scene " + excerpt(a[0])};
+      if (frame < 1 || frame > entry->length) {
+        throw CommandError{"\"" + std::string(entry->name) + "\" has no frame " + excerpt(a[1])};
       }
       rt().stopAllSounds();
-      root().gotoAndStop(int(frame), entry.name);
+      root().gotoAndStop(int(frame), entry->name);
+    } else if (c == "scenes") {
+      arity(a, 0, 0);
+      for (const auto& s : app::scenes()) {
+        json j;
+        j["number"] = int(s.id);
+        j["name"] = s.name;
+        j["length"] = s.length;
+        j["screens"] = app::screenFrames(s);
+        out_ << "scene " << j.dump() << '\n';
+      }
     } else if (c == "state") {
       arity(a, 0, 0);
       json j;

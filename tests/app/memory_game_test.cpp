@@ -13,7 +13,6 @@
 #include "host/session.h"
 #include "tests/app/app_session.h"
 #include "shell/root_timeline.h"
-#include "shell/scene_catalogue.h"
 
 namespace {
 
@@ -31,14 +30,14 @@ class MemoryGame : public ::testing::Test {
 
   shell::RootTimeline& root() { return session_.root(); }
   engine::Runtime& runtime() { return session_.runtime(); }
-  MemoryLevel& level(int n) { return root().memory().level(n); }
+  MemoryLevel& level(int n) { return root().room<games::MemoryGame>().level(n); }
 
   // As a jump button does: sounds stop, then the root goes there and stops.
   void jump(const char* scene, int frame) {
     runtime().stopAllSounds();
     root().gotoAndStop(frame, scene);
   }
-  void enterLevel(int n) { jump("Scene 13", shell::kMemoryLevelFrames.at(n - 1).frame); }
+  void enterLevel(int n) { jump("Scene 13", games::startFrame(games::kMemoryLevels.at(n - 1))); }
 
   void tick(int n = 1) {
     for (int i = 0; i < n; ++i) runtime().tick();
@@ -195,7 +194,7 @@ TEST_P(MemoryLevels, LastPairMovesOnOnceAfter900Ms) {
   EXPECT_EQ(root().currentFrame(), levelFrame);
   tick(3);
   if (row.nextLabel == "win_end") {
-    EXPECT_EQ(root().currentFrame(), shell::kMemoryEndFrame);
+    EXPECT_EQ(root().currentFrame(), app::scene(app::SceneId::Memory).length);
     EXPECT_EQ(count("sound win", start), 1);
   } else {
     EXPECT_EQ(label(), row.nextLabel);
@@ -318,7 +317,7 @@ TEST_F(MemoryGame, LeavingMidAttemptForgetsTheCards) {
 TEST_F(MemoryGame, ExtraCardIsLeftOut) {
   enterLevel(1);
   auto& extra = root().addChild(std::make_shared<MemoryCard>("Card"));
-  root().memory().beginLevel(1);
+  root().room<games::MemoryGame>().beginLevel(1);
   auto& card = dynamic_cast<MemoryCard&>(extra);
   ASSERT_EQ(level(1).cards.size(), 5u);
   EXPECT_EQ(level(1).cards.back().lock().get(), &card);

@@ -10,16 +10,24 @@
 #include "engine/movie_clip.h"
 #include "host/session.h"
 #include "tests/app/app_session.h"
-#include "lessons/jump_buttons.h"
+#include "app/scenes.h"
+#include "navigation/jump_buttons.h"
 #include "shell/root_timeline.h"
 
 namespace {
 
-using lessons::JumpKind;
-using lessons::JumpTarget;
+using navigation::JumpKind;
+using navigation::JumpTarget;
 
 using Lines = app_test::RecordedLines;
 using app_test::NoPlatform;
+
+app::SceneId sceneNamed(std::string_view name) {
+  for (const auto& s : app::scenes()) {
+    if (s.name == name) return s.id;
+  }
+  throw std::invalid_argument(std::string(name));
+}
 
 struct ExpectedButton {
   const char* className;
@@ -34,15 +42,15 @@ class JumpTable : public testing::TestWithParam<ExpectedButton> {};
 
 TEST_P(JumpTable, NamesLeadWhereTheySay) {
   const auto& want = GetParam();
-  const auto& all = lessons::jumpTargets();
+  const auto& all = navigation::jumpTargets();
   auto it = std::find_if(all.begin(), all.end(),
                          [&](const JumpTarget& t) { return t.className == want.className; });
   ASSERT_NE(it, all.end()) << want.className;
   EXPECT_EQ(it->kind, want.kind);
-  EXPECT_EQ(it->scene, want.scene);
+  EXPECT_EQ(app::nameOf(it->scene), want.scene);
   EXPECT_EQ(it->frame, want.frame);
   EXPECT_EQ(it->rewindsCompanion, want.rewinds);
-  EXPECT_EQ(&lessons::buttonTo(want.scene, want.frame), &*it);
+  EXPECT_EQ(&navigation::buttonTo(sceneNamed(want.scene), want.frame), &*it);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,21 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.className); });
 
 TEST(JumpTableWhole, OneButtonPerNameAndAddress) {
-  const auto& all = lessons::jumpTargets();
+  const auto& all = navigation::jumpTargets();
   std::map<JumpKind, int> kinds;
   std::set<std::string> names;
   std::set<std::pair<std::string, int>> addresses;
   for (const auto& t : all) {
     ++kinds[t.kind];
     EXPECT_TRUE(names.insert(t.className).second) << t.className;
-    EXPECT_TRUE(addresses.insert({t.scene, t.frame}).second) << t.className;
+    EXPECT_TRUE(addresses.insert({std::string(app::nameOf(t.scene)), t.frame}).second) << t.className;
   }
   EXPECT_EQ(all.size(), 153u);
   EXPECT_EQ(kinds[JumpKind::Entry], 25);
   EXPECT_EQ(kinds[JumpKind::Item], 36);
   EXPECT_EQ(kinds[JumpKind::Letter], 52);
   EXPECT_EQ(kinds[JumpKind::Number], 40);
-  EXPECT_THROW(lessons::buttonTo("Scene 4", 3), std::invalid_argument);
+  EXPECT_THROW(navigation::buttonTo(app::SceneId::Letters, 3), std::invalid_argument);
 }
 
 // The app up to its first menu, with the lines it wrote.
@@ -132,7 +140,7 @@ class LessonButtons : public testing::TestWithParam<JumpTarget> {};
 TEST_P(LessonButtons, RewindTheCompanionOnlyInTheFirstLessons) {
   const JumpTarget& button = GetParam();
   App app;
-  app.root().gotoAndStop(3, button.scene);
+  app.root().gotoAndStop(3, app::nameOf(button.scene));
   auto companion = app.root().childPtr(app.root().child("a"));
   auto& clip = dynamic_cast<engine::MovieClip&>(*companion);
   clip.gotoAndPlay(2);
@@ -143,9 +151,9 @@ TEST_P(LessonButtons, RewindTheCompanionOnlyInTheFirstLessons) {
   ASSERT_NE(target, nullptr) << button.className << " is not on the chooser";
   size_t from = app.linesSoFar();
   app.tap(*target);
-  EXPECT_EQ(app.root().currentScene().name, button.scene);
+  EXPECT_EQ(app.root().currentScene().name, app::nameOf(button.scene));
   EXPECT_EQ(app.root().currentFrame(), button.frame);
-  bool firstLessons = button.scene == "Scene 4" || button.scene == "Scene 5";
+  bool firstLessons = button.scene == app::SceneId::Letters || button.scene == app::SceneId::Numbers;
   EXPECT_EQ(clip.currentFrame(), firstLessons ? 1 : before) << button.className;
   EXPECT_FALSE(companion->onStage());
   std::vector<std::string> after(app.lines().begin() + from, app.lines().end());
@@ -156,7 +164,7 @@ TEST_P(LessonButtons, RewindTheCompanionOnlyInTheFirstLessons) {
 
 std::vector<JumpTarget> lessonButtons() {
   std::vector<JumpTarget> out;
-  for (const auto& t : lessons::jumpTargets()) {
+  for (const auto& t : navigation::jumpTargets()) {
     if (t.kind == JumpKind::Letter || t.kind == JumpKind::Number) out.push_back(t);
   }
   return out;

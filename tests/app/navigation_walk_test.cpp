@@ -10,7 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/headless/driver.h"
-#include "lessons/jump_buttons.h"
+#include "app/scenes.h"
+#include "navigation/jump_buttons.h"
 
 namespace {
 
@@ -84,13 +85,13 @@ TEST(NavigationWalk, EveryButtonAddressIsReachedByTaps) {
     if (!taps.empty()) {
       const auto& tapped = states[states.size() - 2];
       const auto& button =
-          *std::find_if(lessons::jumpTargets().begin(), lessons::jumpTargets().end(),
-                        [&](const lessons::JumpTarget& t) { return t.className == taps.back(); });
-      EXPECT_EQ(addressOf(tapped), (Address{button.scene, button.frame})) << where;
+          *std::find_if(navigation::jumpTargets().begin(), navigation::jumpTargets().end(),
+                        [&](const navigation::JumpTarget& t) { return t.className == taps.back(); });
+      EXPECT_EQ(addressOf(tapped), (Address{std::string(app::nameOf(button.scene)), button.frame})) << where;
     }
   }
-  for (const auto& t : lessons::jumpTargets()) {
-    Address a{t.scene, t.frame};
+  for (const auto& t : navigation::jumpTargets()) {
+    Address a{std::string(app::nameOf(t.scene)), t.frame};
     EXPECT_TRUE(reached.count(a)) << str(a) << " is reached by no taps";
     // The go button stands over the start-up animation, before the first menu.
     bool startUp = t.className == "actios6_197";

@@ -2,11 +2,15 @@
 
 #include <string_view>
 
-#include "assets/layout/navigation_art.h"
+#include "app/art.h"
+#include "app/room.h"
 #include "engine/movie_clip.h"
 
-// The rooms of the navigation layout, placed by layout::placeNavigation.
-namespace layout::navigation {
+// The navigation room: menus, choosers, the ways out of every screen, the start-up's way in and
+// the connect-the-dots pictures. Other rooms place their jump buttons through it.
+namespace navigation {
+
+namespace art = app::art;
 
 // Depths on the root, all within navigation's 100-899.
 inline constexpr int kBackdropDepth = 100;
@@ -27,12 +31,15 @@ inline constexpr double kCornerButton = 112;
 
 // A jump button to the frame of the scene, drawn with `face`, standing on the root's absolute
 // frames [first, last] at (x, y).
-void placeJump(engine::TimelineBuilder& root, int depth, int first, int last, std::string_view scene,
-               int frame, art::Face face, engine::Point at);
+void placeJump(engine::TimelineBuilder& root, int depth, int first, int last, app::SceneId scene, int frame,
+               art::Face face, engine::Point at);
 // The tile that the entry button of a scene shows.
-art::Face entryFace(std::string_view scene);
+art::Face entryFace(app::SceneId scene);
+// The picture that the k-th item screen (from 0) of a chooser is known by; "" when it has none.
+std::string_view itemPicture(app::SceneId chooser, int k);
 
-void placeLessonScreens(engine::TimelineBuilder& root);
 void placeConnectDots(engine::TimelineBuilder& root);
 
-}  // namespace layout::navigation
+app::RoomKind navigationRoom();
+
+}  // namespace navigation

@@ -4,24 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "assets/layout/navigation_parts.h"
-#include "lessons/jump_buttons.h"
-#include "lessons/lesson_clips.h"
+#include "navigation/connect_dots.h"
+#include "navigation/jump_buttons.h"
+#include "navigation/navigation.h"
 
-namespace layout::navigation {
+namespace navigation {
 
 namespace {
 
+using app::SceneId;
 using engine::Point;
-using lessons::ConnectDots;
 
 // A picture to join: its dots in order (the last joins back to the first), in units of
 // `radius` around its centre, and the colour it shows when it is done.
 struct DotsPicture {
   std::string_view clip;
   std::string_view className;
-  std::string_view scene;
-  int frame;
+  int frame;  // of the connect-the-dots scene
   Point centre;
   double radius;
   uint32_t colour;
@@ -41,10 +40,9 @@ std::vector<Point> star() {
 
 const std::vector<DotsPicture>& pictures() {
   static const std::vector<DotsPicture> table = {
-      {"az", "Dots_star", "Scene 12", 3, {620, 360}, 220, 0xFDD835, star(), {1110, 560}},
+      {"az", "Dots_star", 3, {620, 360}, 220, 0xFDD835, star(), {1110, 560}},
       {"az2",
        "Dots_house",
-       "Scene 12",
        4,
        {620, 360},
        220,
@@ -53,7 +51,6 @@ const std::vector<DotsPicture>& pictures() {
        {1110, 560}},
       {"az3",
        "Dots_fish",
-       "Scene 12",
        5,
        {620, 360},
        220,
@@ -71,7 +68,6 @@ const std::vector<DotsPicture>& pictures() {
        {1110, 560}},
       {"az4",
        "Dots_heart",
-       "Scene 12",
        6,
        {620, 360},
        220,
@@ -90,7 +86,6 @@ const std::vector<DotsPicture>& pictures() {
       // The chooser's own small one: a kite of four dots to warm up on.
       {"az5",
        "Dots_kite",
-       "Scene 12",
        2,
        {540, 200},
        90,
@@ -209,7 +204,7 @@ std::shared_ptr<const engine::Timeline> startLook(double size) {
     g.drawPolygon({{-s * 0.26, -s * 0.36}, {s * 0.4, 0}, {-s * 0.26, s * 0.36}});
     g.endFill();
   };
-  return lessons::buttonLook(art::button(face));
+  return buttonLook(art::button(face));
 }
 
 // The chooser's buttons show their picture as a small drawing of dots.
@@ -238,26 +233,26 @@ void placeConnectDots(engine::TimelineBuilder& root) {
   const auto& all = pictures();
   for (size_t i = 0; i < all.size(); ++i) {
     const DotsPicture& p = all[i];
-    int frame = root.at(p.scene, p.frame);
+    int frame = app::at(root, SceneId::Dots, p.frame);
     int lines = int(p.dots.size());
     root.place(kDotsDepth, std::string(p.clip), frame, frame,
                [&p, lines, timeline = dotsTimeline(p)] {
                  return std::make_shared<ConnectDots>(std::string(p.className), lines, timeline);
                },
                {p.centre.x, p.centre.y});
-    const lessons::DotsStart& start =
-        *std::find_if(std::begin(lessons::kDotsStarts), std::end(lessons::kDotsStarts),
-                      [&](const lessons::DotsStart& s) { return s.clip == p.clip; });
+    const DotsStart& start = *std::find_if(std::begin(kDotsStarts), std::end(kDotsStarts),
+                                           [&](const DotsStart& s) { return s.clip == p.clip; });
     root.place(kStartDepth, "", frame, frame,
                [&start, look = startLook(p.frame == 2 ? 120 : 150)] {
-                 return std::make_shared<lessons::DotsStartButton>(start, look);
+                 return std::make_shared<DotsStartButton>(start, look);
                },
                {p.startAt.x, p.startAt.y});
     if (p.frame > 2) {
-      placeJump(root, kTileDepth + int(i), root.at("Scene 12", 2), root.at("Scene 12", 2), "Scene 12",
-                p.frame, itemFace(p, int(i)), {265.0 + 250 * i, 500});
+      int chooser = app::at(root, SceneId::Dots, 2);
+      placeJump(root, kTileDepth + int(i), chooser, chooser, SceneId::Dots, p.frame, itemFace(p, int(i)),
+                {265.0 + 250 * i, 500});
     }
   }
 }
 
-}  // namespace layout::navigation
+}  // namespace navigation

@@ -10,7 +10,7 @@
 
 // The drawing kit of the menus, choosers and lesson screens: one set of colours, one tile, one
 // round button, so that every screen looks like the same app.
-namespace layout::art {
+namespace app::art {
 
 using Object = std::shared_ptr<engine::DisplayObject>;
 
@@ -64,4 +64,4 @@ Drawing shape(std::string_view key, uint32_t fill);
 // A round blob of paint.
 Drawing swatch(uint32_t fill);
 
-}  // namespace layout::art
+}  // namespace app::art

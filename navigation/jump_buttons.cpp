@@ -1,73 +1,86 @@
-#include "lessons/jump_buttons.h"
+#include "navigation/jump_buttons.h"
 
 #include <array>
-#include <map>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/runtime.h"
 
-namespace lessons {
+namespace navigation {
 
 namespace {
 
+using app::SceneId;
+
 struct Named {
   const char* className;
-  const char* scene;
+  SceneId scene;
 };
 
 constexpr Named kEntryButtons[] = {
-    {"actios6_197", "Scene 2"},         {"actios5_139", "Scene 3"},
-    {"actios62_199", "Scene 4"},        {"actios61_198", "Scene 5"},
-    {"actios64_201", "Scene 6"},        {"actios63_200", "Scene 7"},
-    {"actios65_202", "Scene 8"},        {"actios66_203", "Scene 9"},
-    {"actios67_2389", "Scene 10"},      {"actios68_1835", "Scene 11"},
-    {"actiosg1_1683", "Scene 12"},      {"actiosg2_1684", "Scene 13"},
-    {"actiosg3_1685", "Scene 14"},      {"actiosg4_1686", "Scene 15"},
-    {"actiosg5_1687", "Scene 16"},      {"actiosg6_1688", "Scene 17"},
-    {"actiosg7_1689", "Scene 18"},      {"actiosg8_1690", "Scene 19"},
-    {"actios5copy_1222", "Scene 20"},   {"actios5copy2_2435", "Scene 21"},
-    {"actios61copy2_2431", "Scene 22"}, {"actios61copy_2430", "Scene 23"},
-    {"actios61copy3_2432", "Scene 24"}, {"actios61copy4_2433", "Scene 25"},
-    {"actios61copy5_2434", "Scene 26"},
+    {"actios6_197", SceneId::FirstMenu},
+    {"actios5_139", SceneId::Home},
+    {"actios62_199", SceneId::Letters},
+    {"actios61_198", SceneId::Numbers},
+    {"actios64_201", SceneId::TraceLetters},
+    {"actios63_200", SceneId::TraceNumbers},
+    {"actios65_202", SceneId::Colours},
+    {"actios66_203", SceneId::Shapes},
+    {"actios67_2389", SceneId::Paint},
+    {"actios68_1835", SceneId::Games},
+    {"actiosg1_1683", SceneId::Dots},
+    {"actiosg2_1684", SceneId::Memory},
+    {"actiosg3_1685", SceneId::PuzzleAnimals},
+    {"actiosg4_1686", SceneId::PuzzleFruit},
+    {"actiosg5_1687", SceneId::PuzzlePets},
+    {"actiosg6_1688", SceneId::PuzzleSea},
+    {"actiosg7_1689", SceneId::PuzzleSweets},
+    {"actiosg8_1690", SceneId::PuzzleSky},
+    {"actios5copy_1222", SceneId::Puzzles},
+    {"actios5copy2_2435", SceneId::Quizzes},
+    {"actios61copy2_2431", SceneId::QuizLetters},
+    {"actios61copy_2430", SceneId::QuizPictures},
+    {"actios61copy3_2432", SceneId::QuizNumbers},
+    {"actios61copy4_2433", SceneId::QuizCounting},
+    {"actios61copy5_2434", SceneId::QuizColours},
 };
 
 // The k-th button of a chooser leads to frame k + 2 of its scene.
 struct Chooser {
-  const char* scene;
+  SceneId scene;
   std::vector<const char*> buttons;
 };
 
 const std::array<Chooser, 8>& choosers() {
   static const std::array<Chooser, 8> table{{
-      {"Scene 10",
+      {SceneId::Paint,
        {"actiosc1_1213", "actiosc2_1214", "actiosc3_1215", "actiosc4_1216", "actiosc5_1217", "actiosc6_1218",
         "actiosc7_1219", "actiosc8_1220"}},
-      {"Scene 12", {"az1_1712", "az2_1724", "az3_1733", "az4_1749"}},
-      {"Scene 14", {"_6d1_1874", "_6d2_1892", "_6d3_1905", "_6d4_1915"}},
-      {"Scene 15", {"zaz_1_1935", "zaz_2_1953", "zaz_3_1973", "zaz_44_1995"}},
-      {"Scene 16", {"zzzz_1_2047", "zzz_2_2070", "zzz_3_2096", "zzz_4_2127"}},
-      {"Scene 17", {"_9_1_2176", "_9_2_2179", "_9_3_2182", "_9_4_2195"}},
-      {"Scene 18", {"zpz_1_2277", "zpz_2_2290", "zpz_3_2299", "zpz_4_2310"}},
-      {"Scene 19", {"_6_1_2326", "_6_2_2368", "_6_3_2377", "_6_4_2383"}},
+      {SceneId::Dots, {"az1_1712", "az2_1724", "az3_1733", "az4_1749"}},
+      {SceneId::PuzzleAnimals, {"_6d1_1874", "_6d2_1892", "_6d3_1905", "_6d4_1915"}},
+      {SceneId::PuzzleFruit, {"zaz_1_1935", "zaz_2_1953", "zaz_3_1973", "zaz_44_1995"}},
+      {SceneId::PuzzlePets, {"zzzz_1_2047", "zzz_2_2070", "zzz_3_2096", "zzz_4_2127"}},
+      {SceneId::PuzzleSea, {"_9_1_2176", "_9_2_2179", "_9_3_2182", "_9_4_2195"}},
+      {SceneId::PuzzleSweets, {"zpz_1_2277", "zpz_2_2290", "zpz_3_2299", "zpz_4_2310"}},
+      {SceneId::PuzzleSky, {"_6_1_2326", "_6_2_2368", "_6_3_2377", "_6_4_2383"}},
   }};
   return table;
 }
 
 // Letter n (a = 1) leads to frame n + 3: `c_` letter separator (first + n - 1).
 struct LetterLesson {
-  const char* scene;
+  SceneId scene;
   const char* separator;
   int first;
   bool rewinds;
 };
-constexpr LetterLesson kLetterLessons[] = {{"Scene 4", "_", 215, true}, {"Scene 6", "__", 611, false}};
+constexpr LetterLesson kLetterLessons[] = {{SceneId::Letters, "_", 215, true},
+                                           {SceneId::TraceLetters, "__", 611, false}};
 
 // Number N leads to frame N + 3: `c_` N separator number. The third lesson's numbering skips
 // one after its first button.
 struct NumberLesson {
-  const char* scene;
+  SceneId scene;
   const char* separator;
   std::array<int, 10> numbers;
   bool rewinds;
@@ -80,10 +93,10 @@ constexpr std::array<int, 10> consecutive(int first) {
 }
 
 constexpr NumberLesson kNumberLessons[] = {
-    {"Scene 5", "_", consecutive(508), true},
-    {"Scene 7", "__", consecutive(803), false},
-    {"Scene 8", "_c_", {942, 944, 945, 946, 947, 948, 949, 950, 951, 952}, false},
-    {"Scene 9", "___", consecutive(1085), false},
+    {SceneId::Numbers, "_", consecutive(508), true},
+    {SceneId::TraceNumbers, "__", consecutive(803), false},
+    {SceneId::Colours, "_c_", {942, 944, 945, 946, 947, 948, 949, 950, 951, 952}, false},
+    {SceneId::Shapes, "___", consecutive(1085), false},
 };
 
 std::vector<JumpTarget> buildJumpTargets() {
@@ -110,13 +123,6 @@ std::vector<JumpTarget> buildJumpTargets() {
   return out;
 }
 
-// When a jump button last jumped, by stage: a second tap that lands on the next screen while
-// the child is still hammering does not jump on again.
-std::map<uint64_t, uint64_t>& lastJumpTick() {
-  static std::map<uint64_t, uint64_t> ticks;
-  return ticks;
-}
-
 void listenForClick(engine::MovieClip& owner, const char* handler, std::function<void(engine::Event&)> run) {
   owner.child("a").addEventListener(engine::EventType::Click, handler, &owner, std::move(run));
 }
@@ -128,18 +134,20 @@ const std::vector<JumpTarget>& jumpTargets() {
   return table;
 }
 
-const JumpTarget& buttonTo(std::string_view scene, int frame) {
+const JumpTarget& buttonTo(SceneId scene, int frame) {
   for (const auto& t : jumpTargets()) {
     if (t.scene == scene && t.frame == frame) return t;
   }
   throw std::invalid_argument("no jump button leads to frame " + std::to_string(frame) + " of " +
-                              std::string(scene));
+                              std::string(app::nameOf(scene)));
 }
 
-engine::MovieClip& rootOf(const engine::DisplayObject& object) {
-  auto* root = dynamic_cast<engine::MovieClip*>(object.root());
-  if (!root) throw engine::StepFailure(object.className() + " stands under no root timeline");
-  return *root;
+// A second tap that lands on the next screen while the child is still hammering does not jump
+// on again.
+bool NavigationRoom::settledAt(uint64_t tick, uint64_t settleTicks) {
+  if (lastJump_ && tick - *lastJump_ < settleTicks) return false;
+  lastJump_ = tick;
+  return true;
 }
 
 std::shared_ptr<const engine::Timeline> buttonLook(engine::Factory face) {
@@ -155,18 +163,15 @@ JumpButton::JumpButton(const JumpTarget& target, std::shared_ptr<const engine::T
 }
 
 void JumpButton::aa(engine::Event&) {
-  engine::MovieClip& root = rootOf(*this);
-  uint64_t now = runtime().tickCount();
-  auto [last, first] = lastJumpTick().try_emplace(stage()->id(), now);
-  if (!first && now - last->second < kSettleTicks) return;
-  last->second = now;
+  app::Root& root = app::rootOf(*this);
+  if (!root.room<NavigationRoom>().settledAt(runtime().tickCount(), kSettleTicks)) return;
   runtime().stopAllSounds();
   if (target_.rewindsCompanion) root.child<engine::MovieClip>("a").gotoAndStop(1);
-  root.gotoAndStop(target_.frame, target_.scene);
+  root.gotoAndStop(target_.frame, app::nameOf(target_.scene));
 }
 
 void JumpButton::describeFields(nlohmann::json& out) const {
-  out["targetScene"] = target_.scene;
+  out["targetScene"] = app::nameOf(target_.scene);
   out["targetFrame"] = target_.frame;
   out["rewindsCompanion"] = target_.rewindsCompanion;
 }
@@ -180,7 +185,7 @@ DotsStartButton::DotsStartButton(const DotsStart& start, std::shared_ptr<const e
 }
 
 void DotsStartButton::aa(engine::Event&) {
-  engine::MovieClip& root = rootOf(*this);
+  app::Root& root = app::rootOf(*this);
   runtime().stopAllSounds();
   root.child<engine::MovieClip>(start_.clip).play();
 }
@@ -198,16 +203,16 @@ SoundToggle::SoundToggle(std::shared_ptr<const engine::Timeline> looks)
 }
 
 void SoundToggle::aa(engine::Event&) {
-  engine::MovieClip& root = rootOf(*this);
+  app::Root& root = app::rootOf(*this);
   runtime().stopAllSounds();
   gotoAndStop(2);
   root.child<engine::MovieClip>("m").gotoAndStop(1);
 }
 
 void SoundToggle::ab(engine::Event&) {
-  engine::MovieClip& root = rootOf(*this);
+  app::Root& root = app::rootOf(*this);
   gotoAndStop(1);
   root.child<engine::MovieClip>("m").gotoAndStop(2);
 }
 
-}  // namespace lessons
+}  // namespace navigation

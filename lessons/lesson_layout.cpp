@@ -3,16 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "assets/layout/navigation_parts.h"
 #include "lessons/lesson_clips.h"
+#include "lessons/lessons_room.h"
+#include "navigation/navigation.h"
 
-namespace layout::navigation {
+namespace lessons {
 
 namespace {
 
-using lessons::ContentKind;
-using lessons::ContentRow;
-using lessons::LessonScene;
+namespace art = app::art;
+using navigation::kArrowDepth;
+using navigation::kCompanionDepth;
+using navigation::kScreenDepth;
+using navigation::kTileDepth;
+using navigation::placeJump;
 
 constexpr engine::Point kWordsAt{400, 330};    // the screen's letter, numeral, swatch or word
 constexpr engine::Point kPictureAt{880, 360};  // the companion `a`
@@ -30,7 +34,7 @@ std::string glyphs(const ContentRow& row) {
 }
 
 uint32_t shapeColour(const ContentRow& row) {
-  auto shapes = lessons::rowsOf(ContentKind::Shape);
+  auto shapes = rowsOf(ContentKind::Shape);
   return kShapeColours[(&row - shapes.data()) % 10];
 }
 
@@ -57,8 +61,8 @@ engine::Transform pop(int n, engine::Point at) {
 
 // The screen's own drawing under its narration: the white stage of the companion and the words.
 std::shared_ptr<const engine::Timeline> narrationTimeline(const ContentRow& row) {
-  engine::TimelineBuilder b = lessons::LessonNarration::frames(&row);
-  int last = lessons::LessonNarration::kFrames;
+  engine::TimelineBuilder b = LessonNarration::frames(&row);
+  int last = LessonNarration::kFrames;
   b.place(1, "", 1, last, art::group([](engine::Container& c) {
             auto& g = c.graphics();
             g.beginFill(art::darker(art::kPaper, 0.1));
@@ -172,7 +176,7 @@ std::shared_ptr<const engine::Timeline> mascotTimeline() {
 }
 
 std::shared_ptr<const engine::Timeline> chooserNarrationTimeline() {
-  static const auto timeline = lessons::LessonNarration::frames(nullptr).build();
+  static const auto timeline = LessonNarration::frames(nullptr).build();
   return timeline;
 }
 
@@ -183,7 +187,7 @@ struct Bubble {
 };
 
 std::vector<Bubble> bubblesOf(const LessonScene& lesson) {
-  auto rows = lessons::rowsOf(lesson.kind);
+  auto rows = rowsOf(lesson.kind);
   std::vector<Bubble> out;
   for (int k = 0; k < 3; ++k) {
     const ContentRow& row = rows[k * (lesson.kind == ContentKind::Colour ? 4 : 1)];
@@ -197,7 +201,7 @@ std::vector<Bubble> bubblesOf(const LessonScene& lesson) {
 }
 
 std::shared_ptr<const engine::Timeline> introTimeline(const LessonScene& lesson) {
-  engine::TimelineBuilder b = lessons::IntroClip::frames(lesson);
+  engine::TimelineBuilder b = IntroClip::frames(lesson);
   int frames = lesson.introEnd;
   auto bubbles = bubblesOf(lesson);
   for (int k = 0; k < 3; ++k) {
@@ -292,39 +296,48 @@ art::Face arrowFace(bool next) {
   return face;
 }
 
-void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
-  const std::string scene(lesson.scene);
-  auto rows = lessons::rowsOf(lesson.kind);
-  int intro = root.at(scene, 2);
-  root.place(kScreenDepth, "abc", intro, intro, [&lesson, timeline = introTimeline(lesson)] {
-    return std::make_shared<lessons::IntroClip>(lesson, timeline);
-  });
-
-  int chooser = root.at(scene, 3);
+void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson,
+                  std::span<const ContentRow> rows) {
+  int chooser = app::at(root, lesson.scene, 3);
   root.place(kScreenDepth, "ss", chooser, chooser, [timeline = chooserNarrationTimeline()] {
-    return std::make_shared<lessons::LessonNarration>(nullptr, timeline);
+    return std::make_shared<LessonNarration>(nullptr, timeline);
   });
-  root.place(kCompanionDepth, "a", chooser, chooser,
-             [timeline = mascotTimeline()] {
-               return std::make_shared<lessons::Companion>("Companion_chooser", timeline);
-             },
-             {1170, 84});
+  root.place(
+      kCompanionDepth, "a", chooser, chooser,
+      [timeline = mascotTimeline()] { return std::make_shared<Companion>("Companion_chooser", timeline); },
+      {1170, 84});
   for (size_t i = 0; i < rows.size(); ++i) {
     engine::Point at = chooserSpot(lesson.kind, int(i));
-    placeJump(root, kTileDepth + int(i), chooser, chooser, scene, int(i) + 4, chooserFace(rows[i], int(i)),
-              at);
+    placeJump(root, kTileDepth + int(i), chooser, chooser, lesson.scene, int(i) + 4,
+              chooserFace(rows[i], int(i)), at);
   }
+}
 
+// The lesson's frames that the scene table gives this room: the intro on frame 2, the chooser
+// on frame 3, one screen a row from frame 4.
+void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
+  const app::SceneId scene = lesson.scene;
+  const app::SceneFacts& facts = app::scene(scene);
+  auto mine = [&](int frame) { return app::laidOutBy(facts, app::RoomId::Lessons, frame); };
+  auto rows = rowsOf(lesson.kind);
+  if (mine(2)) {
+    int intro = app::at(root, scene, 2);
+    root.place(kScreenDepth, "abc", intro, intro, [&lesson, timeline = introTimeline(lesson)] {
+      return std::make_shared<IntroClip>(lesson, timeline);
+    });
+  }
+  if (mine(3)) placeChooser(root, lesson, rows);
   for (size_t i = 0; i < rows.size(); ++i) {
     const ContentRow& row = rows[i];
     int frame = int(i) + 4;
-    int at = root.at(scene, frame);
+    if (!mine(frame)) continue;
+    int at = app::at(root, scene, frame);
     root.place(kScreenDepth, "ss", at, at, [&row, timeline = narrationTimeline(row)] {
-      return std::make_shared<lessons::LessonNarration>(&row, timeline);
+      return std::make_shared<LessonNarration>(&row, timeline);
     });
     root.place(kCompanionDepth, "a", at, at,
                [&row, timeline = companionTimeline(row)] {
-                 return std::make_shared<lessons::Companion>("Companion_" + std::string(row.key), timeline);
+                 return std::make_shared<Companion>("Companion_" + std::string(row.key), timeline);
                },
                {kPictureAt.x, kPictureAt.y});
     if (i > 0) placeJump(root, kArrowDepth, at, at, scene, frame - 1, arrowFace(false), {90, 360});
@@ -335,8 +348,12 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
 
 }  // namespace
 
-void placeLessonScreens(engine::TimelineBuilder& root) {
-  for (const auto& lesson : lessons::kLessonScenes) placeLesson(root, lesson);
+app::RoomKind lessonsRoom() {
+  return {app::RoomId::Lessons,
+          [](engine::TimelineBuilder& root) {
+            for (const auto& lesson : kLessonScenes) placeLesson(root, lesson);
+          },
+          nullptr};
 }
 
-}  // namespace layout::navigation
+}  // namespace lessons

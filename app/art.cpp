@@ -1,4 +1,4 @@
-#include "assets/layout/navigation_art.h"
+#include "app/art.h"
 
 #include <array>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/svg_art.h"
 #include "engine/text_field.h"
 
-namespace layout::art {
+namespace app::art {
 
 namespace {
 
@@ -238,4 +238,4 @@ Drawing swatch(uint32_t fill) {
   };
 }
 
-}  // namespace layout::art
+}  // namespace app::art

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/room.h"
 #include "engine/movie_clip.h"
 
-namespace lessons {
+namespace navigation {
 
 enum class JumpKind { Entry, Item, Letter, Number };
 
@@ -16,25 +18,33 @@ enum class JumpKind { Entry, Item, Letter, Number };
 struct JumpTarget {
   std::string className;
   JumpKind kind;
-  std::string scene;
+  app::SceneId scene;
   int frame;
   bool rewindsCompanion;
+};
+
+// The navigation's state on one root: when a jump button last jumped there.
+class NavigationRoom : public app::Room {
+ public:
+  // Whether a jump now, at the tick, may go ahead; if so, it is recorded.
+  bool settledAt(uint64_t tick, uint64_t settleTicks);
+
+ private:
+  std::optional<uint64_t> lastJump_;
 };
 
 // All 153 jump buttons: entry, item, letter and number buttons.
 const std::vector<JumpTarget>& jumpTargets();
 // The button that leads to the frame of the scene; std::invalid_argument when none does.
-const JumpTarget& buttonTo(std::string_view scene, int frame);
-
-// The root timeline, as every clip and button reaches it; a StepFailure off the stage.
-engine::MovieClip& rootOf(const engine::DisplayObject& object);
+const JumpTarget& buttonTo(app::SceneId scene, int frame);
 
 // A one-frame timeline whose only placement is the button `a`, drawn by `face`.
 std::shared_ptr<const engine::Timeline> buttonLook(engine::Factory face);
 
 // A jump button: a click on its button `a` silences every sound, rewinds the root's companion
 // clip `a` where the button says so, and sends the root to the target frame. Within a moment
-// of a jump by any jump button, clicks do nothing, so a double tap makes one jump.
+// of a jump by any jump button on the same root, clicks do nothing, so a double tap makes one
+// jump.
 class JumpButton : public engine::MovieClip {
  public:
   static constexpr uint64_t kSettleTicks = 6;
@@ -81,4 +91,4 @@ class SoundToggle : public engine::MovieClip {
   void ab(engine::Event& event);
 };
 
-}  // namespace lessons
+}  // namespace navigation

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "app/scenes.h"
+#include "engine/movie_clip.h"
+
+// The door between the root timeline and the rooms of the app. A room lays out the screens the
+// scene table gives it, once per process, and keeps its state on each root that is made; it
+// reaches the root only through `Root`.
+//
+// Depths on the root: shell art 0-99, navigation and lessons 100-899, games 1000-1999, the exit
+// panel 10000 over every screen, and the exit button 10001 above it (a press on it while the
+// panel shows must still reach it).
+namespace app {
+
+class Room;
+
+// The root timeline as a room sees it: the clip itself (its frames, named children and jumps),
+// and the operations that more than one room needs.
+class Root : public engine::MovieClip {
+ public:
+  using engine::MovieClip::MovieClip;
+
+  // Feedback sounds: each stops all sounds, then plays its asset once.
+  virtual void sound_tru() = 0;
+  virtual void sound_fals() = 0;
+  virtual void sound_win() = 0;
+
+  // The banner's visibility, guarded as every advertising call is.
+  virtual void AdMob_setVisibility_T() = 0;
+  virtual void AdMob_setVisibility_F() = 0;
+
+  // Steps that the frame of the scene runs after the scene's own entry steps.
+  virtual void addFrameSteps(SceneId scene, int frame, std::function<void()> steps) = 0;
+
+  // The room of this kind on this root; std::logic_error when none was opened.
+  template <class R>
+  R& room() {
+    for (Room* r : rooms()) {
+      if (auto* found = dynamic_cast<R*>(r)) return *found;
+    }
+    throw std::logic_error(std::string("no room ") + typeid(R).name() + " on this root");
+  }
+
+ protected:
+  virtual std::vector<Room*> rooms() = 0;
+};
+
+// A room's state on one root.
+class Room {
+ public:
+  virtual ~Room() = default;
+  // The room's public fields, as the driver's `get` shows them on the root.
+  virtual void describeFields(nlohmann::json& out) const;
+};
+
+// One kind of room: how it lays out its screens, and how it opens on a root.
+struct RoomKind {
+  RoomId id;
+  // Places the room's children on the root timeline, on the frames `framesOf(id)` gives it.
+  std::function<void(engine::TimelineBuilder& root)> layOut;
+  // The room's state on the root, with its frame steps added; nullptr when it keeps none.
+  std::function<std::unique_ptr<Room>(Root& root)> open;
+};
+
+// The root that the object stands under; a StepFailure when it stands under none.
+Root& rootOf(const engine::DisplayObject& object);
+
+// Absolute frame of frame `frame` of the scene, on a builder of the root timeline.
+int at(const engine::TimelineBuilder& root, SceneId scene, int frame);
+
+}  // namespace app

@@ -1,0 +1,150 @@
+#include "app/scenes.h"
+
+#include <array>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+using R = RoomId;
+using S = SceneId;
+using P = EntryPattern;
+using enum Screens;
+using enum UpCorner;
+
+constexpr FrameSpan kStartUpRooms[] = {{R::Shell, 1, 81}, {R::Navigation, 42, 81}};
+constexpr FrameSpan kMenuRooms[] = {{R::Shell, 1, 2}, {R::Navigation, 2, 2}};
+constexpr FrameSpan kLetterRooms[] = {{R::Lessons, 2, 29}};
+constexpr FrameSpan kTenScreenRooms[] = {{R::Lessons, 2, 13}};
+constexpr FrameSpan kPaintRooms[] = {{R::Navigation, 2, 10}};
+constexpr FrameSpan kFrameTwoRooms[] = {{R::Navigation, 2, 2}};
+constexpr FrameSpan kDotsRooms[] = {{R::Navigation, 2, 6}};
+constexpr FrameSpan kMemoryRooms[] = {{R::Memory, 1, 132}};
+constexpr FrameSpan kPuzzleRooms[] = {{R::Navigation, 2, 6}};
+constexpr FrameSpan kLongQuizRooms[] = {{R::Navigation, 2, 28}};
+constexpr FrameSpan kShortQuizRooms[] = {{R::Navigation, 2, 12}};
+
+constexpr FrameLabel kMenuLabels[] = {{2, kExitPanelLabel}};
+constexpr FrameLabel kMemoryLabels[] = {
+    {40, "level2"}, {70, "level3"}, {86, "level4"}, {95, "level5"}, {118, "win_end"},
+};
+
+constexpr Backdrop kNone{};
+constexpr Backdrop kPuzzleBackdrop{0xFFF8E1, 0xFFD98A};
+constexpr Backdrop kQuizBackdrop{0xF1F8E9, 0xC5E1A5};
+
+// clang-format off
+const std::array<SceneFacts, 26> kScenes{{
+    {S::StartUp, "Scene 1", 81, P::StartUp, FrameTwo, kStartUpRooms, {}, kNone, false, S::StartUp, None, 0},
+    {S::FirstMenu, "Scene 2", 373, P::FirstMenu, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
+    {S::Home, "Scene 3", 373, P::Home, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
+    {S::Letters, "Scene 4", 29, P::Lesson, FromFrameTwo, kLetterRooms, {}, {0xFFF3D6, 0xFFD59E}, true, S::StartUp, None, 4},
+    {S::Numbers, "Scene 5", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xE0F5E9, 0xA8DDB5}, true, S::StartUp, None, 4},
+    {S::TraceLetters, "Scene 6", 29, P::Lesson, FromFrameTwo, kLetterRooms, {}, {0xEDE4FF, 0xC9B6F2}, true, S::StartUp, None, 4},
+    {S::TraceNumbers, "Scene 7", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xFFE6DC, 0xF7B9A3}, true, S::StartUp, None, 4},
+    {S::Colours, "Scene 8", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xF2F7FF, 0xBFD9F5}, true, S::StartUp, None, 4},
+    {S::Shapes, "Scene 9", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xE3F4FA, 0x9FD6E8}, true, S::StartUp, None, 4},
+    {S::Paint, "Scene 10", 10, P::Chooser, FromFrameTwo, kPaintRooms, {}, {0xFFF0F5, 0xF4B6CC}, true, S::StartUp, None, 3},
+    {S::Games, "Scene 11", 2, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::StartUp, None, 0},
+    {S::Dots, "Scene 12", 6, P::Item, FromFrameTwo, kDotsRooms, {}, {0xE8F1FF, 0xB5CCF2}, true, S::Games, TopOnChooser, 3},
+    {S::Memory, "Scene 13", 132, P::Item, Labelled, kMemoryRooms, kMemoryLabels, kNone, true, S::Games, BottomOnEvery, 0},
+    {S::PuzzleAnimals, "Scene 14", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
+    {S::PuzzleFruit, "Scene 15", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
+    {S::PuzzlePets, "Scene 16", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
+    {S::PuzzleSea, "Scene 17", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
+    {S::PuzzleSweets, "Scene 18", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
+    {S::PuzzleSky, "Scene 19", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
+    {S::Puzzles, "Scene 20", 2, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::Games, BottomOnEvery, 0},
+    {S::Quizzes, "Scene 21", 2, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::StartUp, None, 0},
+    {S::QuizLetters, "Scene 22", 28, P::Item, FromFrameTwo, kLongQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::QuizPictures, "Scene 23", 28, P::Item, FromFrameTwo, kLongQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::QuizNumbers, "Scene 24", 12, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::QuizCounting, "Scene 25", 12, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::QuizColours, "Scene 26", 12, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+}};
+// clang-format on
+
+// The table's own rules, checked once: scenes in number order, spans and labels inside their
+// scene.
+const std::array<SceneFacts, 26>& checkedScenes() {
+  static const bool checked = [] {
+    for (size_t i = 0; i < kScenes.size(); ++i) {
+      const SceneFacts& s = kScenes[i];
+      if (int(s.id) != int(i) + 1 || s.name != "Scene " + std::to_string(i + 1))
+        throw std::logic_error("scene table: row " + std::to_string(i + 1) + " is out of order");
+      for (const auto& span : s.rooms) {
+        if (span.first < 1 || span.last > s.length || span.first > span.last)
+          throw std::logic_error("scene table: " + std::string(s.name) + " has a span outside its frames");
+      }
+      for (const auto& label : s.labels) {
+        if (label.frame < 1 || label.frame > s.length)
+          throw std::logic_error("scene table: " + std::string(s.name) + " labels a frame it does not have");
+      }
+    }
+    return true;
+  }();
+  (void)checked;
+  return kScenes;
+}
+
+}  // namespace
+
+std::span<const SceneFacts> scenes() { return checkedScenes(); }
+
+const SceneFacts& scene(SceneId id) { return checkedScenes().at(size_t(id) - 1); }
+
+const SceneFacts* sceneNumbered(long number) {
+  if (number < 1 || number > long(kScenes.size())) return nullptr;
+  return &checkedScenes()[size_t(number) - 1];
+}
+
+int frameOf(SceneId id, std::string_view label) {
+  for (const auto& l : scene(id).labels) {
+    if (l.label == label) return l.frame;
+  }
+  throw std::invalid_argument(std::string(nameOf(id)) + " has no label " + std::string(label));
+}
+
+std::span<const RoomFrames> framesOf(RoomId room) {
+  static const auto byRoom = [] {
+    std::map<RoomId, std::vector<RoomFrames>> out;
+    for (const auto& s : checkedScenes()) {
+      for (const auto& span : s.rooms) out[span.room].push_back({&s, span});
+    }
+    return out;
+  }();
+  auto found = byRoom.find(room);
+  if (found == byRoom.end()) return {};
+  return found->second;
+}
+
+std::vector<int> screenFrames(const SceneFacts& scene) {
+  std::vector<int> frames;
+  switch (scene.screens) {
+    case Screens::FrameTwo:
+      frames = {2};
+      break;
+    case Screens::FromFrameTwo:
+      for (int f = 2; f <= scene.length; ++f) frames.push_back(f);
+      break;
+    case Screens::Labelled:
+      frames.push_back(2);
+      for (const auto& l : scene.labels) frames.push_back(l.frame);
+      frames.push_back(scene.length);
+      break;
+  }
+  return frames;
+}
+
+bool laidOutBy(const SceneFacts& scene, RoomId room, int frame) {
+  for (const auto& span : scene.rooms) {
+    if (span.room == room && span.first <= frame && frame <= span.last) return true;
+  }
+  return false;
+}
+
+}  // namespace app

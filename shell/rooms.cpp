@@ -1,0 +1,22 @@
+#include "shell/rooms.h"
+
+#include <vector>
+
+#include "games/memory/memory_game.h"
+#include "lessons/lessons_room.h"
+#include "navigation/navigation.h"
+#include "shell/shell_room.h"
+
+namespace shell {
+
+std::span<const app::RoomKind> roomKinds() {
+  static const std::vector<app::RoomKind> kinds = {
+      shellRoom(),
+      navigation::navigationRoom(),
+      lessons::lessonsRoom(),
+      games::memoryRoom(),
+  };
+  return kinds;
+}
+
+}  // namespace shell

@@ -1,0 +1,45 @@
+#include "shell/exit_panel.h"
+#include "shell/shell_art.h"
+#include "shell/shell_room.h"
+#include "shell/start_up_art.h"
+
+namespace shell {
+
+namespace {
+
+using app::SceneId;
+using engine::make;
+
+void placeShell(engine::TimelineBuilder& root) {
+  art::placeStartUp(root, 1, app::at(root, SceneId::StartUp, app::scene(SceneId::StartUp).length));
+
+  // The first and home menus' from their frame 1 too, so that the hand-over from the start-up
+  // shows no bare frame.
+  for (const auto& s : app::scenes()) {
+    bool menu = s.pattern == app::EntryPattern::FirstMenu || s.pattern == app::EntryPattern::Home;
+    if (menu || s.pattern == app::EntryPattern::Menu) {
+      root.place(1, "", app::at(root, s.id, menu ? 1 : 2), app::at(root, s.id, 2), make<MenuBackdrop>());
+    }
+  }
+
+  // One exit button from the start-up animation into the first menu, so the first menu's
+  // instance keeps the press handler frame 2 of the start-up gave it.
+  root.place(10001, "exit_btn", app::at(root, SceneId::StartUp, 2), app::at(root, SceneId::FirstMenu, 2),
+             make<ExitButton>(), {1190, 90});
+  root.place(10001, "exit_btn", app::at(root, SceneId::Home, 2), app::at(root, SceneId::Home, 2),
+             make<ExitButton>(), {1190, 90});
+
+  for (const auto& s : app::scenes()) {
+    if (!app::playsMenuTune(s.pattern)) continue;
+    root.place(2, "m", app::at(root, s.id, 2), app::at(root, s.id, 2), make<MenuSound>());
+  }
+
+  const auto& last = app::scenes().back();
+  root.place(10000, "ExitClipe", 1, app::at(root, last.id, last.length), make<ExitPanel>());
+}
+
+}  // namespace
+
+app::RoomKind shellRoom() { return {app::RoomId::Shell, placeShell, nullptr}; }
+
+}  // namespace shell
