@@ -7,7 +7,7 @@
 #include "engine/clock.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
-#include "shell/scene_catalogue.h"
+#include "app/scenes.h"
 #include "tests/app/app_session.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST(Soak, AChildHammeringForAWhile) {
     shell::RootTimeline& root = session.root();
     auto* panel = root.findChild("ExitClipe");
     if (!panel || !panel->visible()) return false;
-    return !root.findChild("exit_btn") && root.currentFrameLabel() != shell::kExitPanelLabel;
+    return !root.findChild("exit_btn") && root.currentFrameLabel() != app::kExitPanelLabel;
   };
   std::string firstStuck;
   std::set<std::string> scenes;
