@@ -2,6 +2,7 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -134,6 +135,10 @@ BitmapData::BitmapData(int width, int height, uint32_t rgb, double alpha) : surf
 
 BitmapData::~BitmapData() { cairo_surface_destroy(surface_); }
 
+void BitmapData::changed() {
+  for (Bitmap* viewer : viewers_) viewer->markChanged();
+}
+
 std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes, std::string& error) {
   cairo_surface_t* surface = nullptr;
   if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) {
@@ -153,6 +158,7 @@ void BitmapData::fill(uint32_t rgb, double alpha) {
   setColor(cr, rgb, alpha);
   cairo_paint(cr);
   cairo_destroy(cr);
+  changed();
 }
 
 void BitmapData::fillRect(const Rect& area, uint32_t rgb, double alpha) {
@@ -164,19 +170,18 @@ void BitmapData::fillRect(const Rect& area, uint32_t rgb, double alpha) {
   cairo_rectangle(cr, left, top, std::round(area.right) - left, std::round(area.bottom) - top);
   cairo_fill(cr);
   cairo_destroy(cr);
+  changed();
 }
 
 void BitmapData::draw(const DisplayObject& object, const Matrix& matrix) {
-  double det = matrix.a * matrix.d - matrix.b * matrix.c;
-  if (!std::isfinite(det) || std::abs(det) < 1e-12 || !std::isfinite(matrix.tx) || !std::isfinite(matrix.ty)) {
-    return;
-  }
+  if (!matrix.drawable()) return;
   cairo_t* cr = cairo_create(surface_);
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
   cairo_set_matrix(cr, &cm);
   paintSubtree(cr, object);
   cairo_destroy(cr);
+  changed();
 }
 
 void BitmapData::erase(const BitmapData& other, Point at) {
@@ -197,6 +202,7 @@ void BitmapData::erase(const BitmapData& other, Point at) {
   cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_destroy(source);
+  changed();
 }
 
 uint32_t BitmapData::pixel(int x, int y) const {
@@ -212,10 +218,17 @@ uint32_t BitmapData::pixel(int x, int y) const {
 
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing)
     : DisplayObject("Bitmap"), data_(data ? std::move(data) : std::make_shared<BitmapData>(0, 0)),
-      smoothing_(smoothing) {}
+      smoothing_(smoothing) {
+  data_->viewers_.push_back(this);
+}
+
+Bitmap::~Bitmap() { std::erase(data_->viewers_, this); }
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
+  std::erase(data_->viewers_, this);
   data_ = data ? std::move(data) : std::make_shared<BitmapData>(0, 0);
+  data_->viewers_.push_back(this);
+  markChanged();
 }
 
 Rect Bitmap::contentBounds() const { return Rect::of(0, 0, data_->width(), data_->height()); }

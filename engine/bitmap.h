@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/display_object.h"
 #include "engine/paint.h"
 
 namespace engine {
+
+class Bitmap;
 
 // Pixels, premultiplied ARGB, width x height; shared by the Bitmaps that show them.
 class BitmapData {
@@ -42,24 +45,34 @@ class BitmapData {
   uint32_t pixel(int x, int y) const;
   uint8_t alphaAt(int x, int y) const { return uint8_t(pixel(x, y) >> 24); }
 
+  // For reading, or for drawing with cairo followed by changed().
   cairo_surface_t* surface() const { return surface_; }
+  // Says the pixels changed: every Bitmap showing them is redrawn. The methods above call it.
+  void changed();
 
  private:
+  friend class Bitmap;
   explicit BitmapData(cairo_surface_t* surface) : surface_(surface) {}
 
   cairo_surface_t* surface_;
+  std::vector<Bitmap*> viewers_;
 };
 
 // Shows a BitmapData, its top-left at the origin. Its drawn pixels are those with any opacity.
 class Bitmap : public DisplayObject, public Painted {
  public:
   explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = true);
+  ~Bitmap() override;
 
   BitmapData& bitmapData() const { return *data_; }
   const std::shared_ptr<BitmapData>& bitmapDataPtr() const { return data_; }
   void setBitmapData(std::shared_ptr<BitmapData> data);
   bool smoothing() const { return smoothing_; }
-  void setSmoothing(bool v) { smoothing_ = v; }
+  void setSmoothing(bool v) {
+    if (smoothing_ == v) return;
+    smoothing_ = v;
+    markChanged();
+  }
 
   Rect contentBounds() const override;
   bool hitContent(Point local) const override;

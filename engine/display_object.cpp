@@ -24,19 +24,49 @@ int depthOf(const DisplayObject& o) { return o.placement() ? o.placement()->dept
 
 DisplayObject::DisplayObject(std::string className) : id_(nextId++), className_(std::move(className)) {}
 
-DisplayObject::~DisplayObject() = default;
+// A mask whose object is gone is drawn as itself again.
+DisplayObject::~DisplayObject() {
+  if (mask_) mask_->markChanged();
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
+  if (mask == mask_) return;
+  if (mask_) {
+    if (mask_->maskOf_.lock().get() == this) mask_->maskOf_.reset();
+    mask_->markChanged();
+  }
+  mask_ = std::move(mask);
+  if (mask_) {
+    mask_->maskOf_ = weak_from_this();
+    mask_->markChanged();
+  }
+  markChanged();
+}
+
+void DisplayObject::markChanged() {
+  if (!changed_) {
+    changed_ = true;
+    markAncestors();
+  }
+  // A mask off the stage is found by no walk of the tree: the object it masks carries its change.
+  if (auto masked = maskOf_.lock(); masked && !onStage()) masked->markChanged();
+}
+
+void DisplayObject::markAncestors() {
+  for (DisplayObject* p = parent_; p && !p->subtreeChanged_; p = p->parent_) p->subtreeChanged_ = true;
+}
 
 double DisplayObject::width() const { return boundsIn(parent_).width(); }
 double DisplayObject::height() const { return boundsIn(parent_).height(); }
 
 void DisplayObject::setWidth(double w) {
   double own = localBounds().width();
-  if (own > 0) scaleX_ = w / own;
+  if (own > 0) setScaleX(w / own);
 }
 
 void DisplayObject::setHeight(double h) {
   double own = localBounds().height();
-  if (own > 0) scaleY_ = h / own;
+  if (own > 0) setScaleY(h / own);
 }
 
 Stage* DisplayObject::stage() const {
@@ -117,6 +147,9 @@ DisplayObject& Container::addChildAt(std::shared_ptr<DisplayObject> child, size_
   child->parent_ = this;
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<long>(index), child);
+  // Wherever it stood before, it now stands here: its new ancestors learn of it too.
+  child->changed_ = true;
+  child->markAncestors();
   return *child;
 }
 
@@ -129,6 +162,8 @@ void Container::insertPlaced(std::shared_ptr<DisplayObject> child, int depth) {
 void Container::removeChild(DisplayObject& child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
   if (it == children_.end()) return;
+  if (Stage* s = stage()) s->addDamage(child.paintedArea_);
+  child.paintedArea_ = {};
   (*it)->parent_ = nullptr;
   children_.erase(it);
 }
@@ -153,6 +188,7 @@ void Container::setChildIndex(DisplayObject& child, size_t index) {
   children_.erase(children_.begin() + static_cast<long>(childIndex(child)));
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<long>(index), keep);
+  child.markChanged();
 }
 
 DisplayObject* Container::findChild(std::string_view name) const {

@@ -42,15 +42,21 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double rotation() const { return rotation_; }  // degrees, clockwise
   double alpha() const { return alpha_; }
   bool visible() const { return visible_; }
-  void setX(double v) { x_ = v; }
-  void setY(double v) { y_ = v; }
-  void setPosition(double x, double y) { x_ = x; y_ = y; }
-  void setScaleX(double v) { scaleX_ = v; }
-  void setScaleY(double v) { scaleY_ = v; }
-  void setScale(double v) { scaleX_ = scaleY_ = v; }
-  void setRotation(double v) { rotation_ = v; }
-  void setAlpha(double v) { alpha_ = v; }
-  void setVisible(bool v) { visible_ = v; }
+  void setX(double v) { update(x_, v); }
+  void setY(double v) { update(y_, v); }
+  void setPosition(double x, double y) {
+    update(x_, x);
+    update(y_, y);
+  }
+  void setScaleX(double v) { update(scaleX_, v); }
+  void setScaleY(double v) { update(scaleY_, v); }
+  void setScale(double v) {
+    update(scaleX_, v);
+    update(scaleY_, v);
+  }
+  void setRotation(double v) { update(rotation_, v); }
+  void setAlpha(double v) { update(alpha_, v); }
+  void setVisible(bool v) { update(visible_, v); }
 
   // Size in the parent's space; setting it scales the object.
   double width() const;
@@ -64,11 +70,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // Only the parts of this object under the mask's drawn pixels show and take the pointer.
   DisplayObject* mask() const { return mask_.get(); }
-  void setMask(std::shared_ptr<DisplayObject> mask) {
-    if (mask_ && mask_->maskOf_.lock().get() == this) mask_->maskOf_.reset();
-    mask_ = std::move(mask);
-    if (mask_) mask_->maskOf_ = weak_from_this();
-  }
+  void setMask(std::shared_ptr<DisplayObject> mask);
   // An object that masks a living one is drawn only as that mask, never in the normal pass.
   bool isMask() const { return !maskOf_.expired(); }
 
@@ -87,6 +89,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // What this object draws itself, in its own space, children excluded.
   virtual Rect contentBounds() const { return {}; }
+  // Every pixel its own drawing can touch, in its own space: the content and what spills over.
+  virtual Rect inkBounds() const { return contentBounds(); }
   // Whether its own drawn pixels cover the point (its own space).
   virtual bool hitContent(Point) const { return false; }
   // Bounds of the object and its visible subtree, in its own space.
@@ -107,12 +111,30 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Runs the listeners for the event on this object and its ancestors, as it bubbles.
   void dispatchEvent(Event& event);
 
+  // Says that what this object shows, or where, has changed: the stage redraws where it stood
+  // and where it stands now. Every setter of the engine that can change pixels calls it; a kind
+  // that paints from state of its own calls it whenever that state changes.
+  void markChanged();
+  // Where the object's visible subtree stood on the stage (stage units) when the stage's changes
+  // were last taken; what a partial redraw may leave out when it lies outside the change.
+  const Rect& paintedArea() const { return paintedArea_; }
+
  protected:
   bool maskCovers(Point stagePoint) const;
 
  private:
   friend class Container;
   friend class MovieClip;
+  friend class Stage;
+
+  template <class T>
+  void update(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    markChanged();
+  }
+  // Flags the ancestors as holding a change, up to the first that already knows.
+  void markAncestors();
 
   uint64_t id_;
   std::string className_;
@@ -124,15 +146,21 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::weak_ptr<DisplayObject> maskOf_;
   Container* parent_ = nullptr;
   const Placement* placement_ = nullptr;
+  // Change tracking. Whenever an object holds a change (its own or one below it), so do all of
+  // its ancestors: a stage with neither flag has nothing to redraw.
+  Rect paintedArea_;
+  bool changed_ = true;
+  bool subtreeChanged_ = false;
 };
 
 // A plain vector drawing.
 class Shape : public DisplayObject {
  public:
-  Shape() : DisplayObject("Shape") {}
+  Shape() : DisplayObject("Shape"), graphics_(this) {}
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }
   Rect contentBounds() const override { return graphics_.bounds(); }
+  Rect inkBounds() const override { return graphics_.reach(); }
   bool hitContent(Point p) const override { return graphics_.hitTest(p); }
 
  private:
@@ -142,7 +170,7 @@ class Shape : public DisplayObject {
 // An object with children, stacked back to front; it can draw under them and take the pointer.
 class Container : public DisplayObject {
  public:
-  explicit Container(std::string className = "Sprite") : DisplayObject(std::move(className)) {}
+  explicit Container(std::string className = "Sprite") : DisplayObject(std::move(className)), graphics_(this) {}
   ~Container() override;
 
   Graphics& graphics() { return graphics_; }
@@ -175,6 +203,7 @@ class Container : public DisplayObject {
   void setButtonMode(bool v) { buttonMode_ = v; }
 
   Rect contentBounds() const override { return graphics_.bounds(); }
+  Rect inkBounds() const override { return graphics_.reach(); }
   bool hitContent(Point p) const override { return graphics_.hitTest(p); }
   Rect localBounds() const override;
   bool hitTestPoint(Point stagePoint) const override;
@@ -198,7 +227,11 @@ class Button : public Container {
     setButtonMode(true);
   }
   bool pressed() const { return pressed_; }
-  void setPressed(bool v) { pressed_ = v; }
+  void setPressed(bool v) {
+    if (pressed_ == v) return;
+    pressed_ = v;
+    markChanged();
+  }
 
  private:
   bool pressed_ = false;

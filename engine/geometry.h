@@ -25,6 +25,9 @@ struct Rect {
   double width() const { return empty() ? 0 : right - left; }
   double height() const { return empty() ? 0 : bottom - top; }
   bool contains(Point p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+  bool intersects(const Rect& r) const {
+    return holdsPoints() && r.holdsPoints() && r.left <= right && left <= r.right && r.top <= bottom && top <= r.bottom;
+  }
   void add(Point p) {
     left = std::min(left, p.x);
     top = std::min(top, p.y);
@@ -51,6 +54,12 @@ struct Matrix {
     return {outer.a * a + outer.c * b,   outer.b * a + outer.d * b,
             outer.a * c + outer.c * d,   outer.b * c + outer.d * d,
             outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty};
+  }
+  // Whether it can be drawn through: finite, and not squashing the plane flat.
+  bool drawable() const {
+    double det = a * d - b * c;
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(tx) &&
+           std::isfinite(ty) && std::abs(det) > 1e-12;
   }
   Matrix inverted() const {
     double det = a * d - b * c;

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/display_object.h"
+
 namespace engine {
 
 namespace {
@@ -90,6 +92,7 @@ std::vector<std::vector<Point>> flatten(const std::vector<PathCommand>& commands
 void Graphics::changed() {
   static std::atomic<uint64_t> versions{0};
   version_ = ++versions;
+  if (owner_) owner_->markChanged();
 }
 
 void Graphics::clear() {
@@ -204,7 +207,9 @@ void Graphics::drawPolygon(const std::vector<Point>& points) {
   closePath();
 }
 
+// Flattening every curve is the dear part of a drawing's bounds: kept until the next change.
 Rect Graphics::bounds() const {
+  if (boundsVersion_ == version_) return bounds_;
   Rect out;
   for (const auto& path : paths_) {
     if (!path.fill && !path.stroke) continue;
@@ -216,7 +221,17 @@ Rect Graphics::bounds() const {
     if (path.stroke) r = r.inflated(path.stroke->thickness / 2);
     out.add(r);
   }
+  bounds_ = out;
+  boundsVersion_ = version_;
   return out;
+}
+
+Rect Graphics::reach() const {
+  double mitre = 0;
+  for (const auto& path : paths_) {
+    if (path.stroke && !path.stroke->round) mitre = std::max(mitre, path.stroke->thickness * 5);
+  }
+  return bounds().inflated(mitre + 1);
 }
 
 bool Graphics::hitTest(Point local) const {

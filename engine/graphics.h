@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class DisplayObject;
+
 // 24-bit RGB plus an opacity in [0, 1].
 struct Color {
   uint32_t rgb = 0x000000;
@@ -39,6 +41,11 @@ struct VectorPath {
 // even-odd rule, so a shape drawn inside another one cuts a hole.
 class Graphics {
  public:
+  // The object that shows the drawing hears of every change, so that the stage redraws it.
+  explicit Graphics(DisplayObject* owner = nullptr) : owner_(owner) {}
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
   void clear();
   void beginFill(uint32_t rgb, double alpha = 1.0);
   void endFill();
@@ -59,6 +66,8 @@ class Graphics {
   bool empty() const { return paths_.empty(); }
   // Bounds of everything drawn, strokes included (half their thickness beyond the path).
   Rect bounds() const;
+  // Everything the drawing can cover when painted: mitred joins reach past half a stroke.
+  Rect reach() const;
   // Shape-accurate: inside a fill, or within half a stroke's thickness of a stroked line.
   bool hitTest(Point local) const;
   // Changes with every change, to a value no drawing in the process has had before, so that a
@@ -76,6 +85,9 @@ class Graphics {
   Point pen_;
   bool hasPen_ = false;
   uint64_t version_ = 0;
+  DisplayObject* owner_;
+  mutable uint64_t boundsVersion_ = 0;
+  mutable Rect bounds_;
 };
 
 // Flattens a path's commands into polylines, one per subpath; used by hit tests and bounds.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/paint.h"
 #include "engine/runtime.h"
 
 namespace engine {
@@ -140,6 +141,9 @@ std::string MovieClip::frameWhere(int absolute) const {
 
 void MovieClip::enterFrame(int absolute) {
   frame_ = absolute;
+  // Children placed, moved and removed carry their own changes; a clip that paints for itself
+  // may paint by frame.
+  if (dynamic_cast<const Painted*>(this)) markChanged();
   uint64_t generation = ++generation_;
   auto self = shared_from_this();
   const auto& placements = timeline_->placements;

@@ -1,7 +1,9 @@
 #include "engine/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/paint.h"
 
@@ -12,12 +14,6 @@ namespace {
 constexpr double kPressedScale = 0.94;
 // A mask may itself be masked; a chain this deep is a loop (an object masked by its ancestor).
 constexpr int kMaxMaskDepth = 8;
-
-bool usable(const Matrix& m) {
-  double det = m.a * m.d - m.b * m.c;
-  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-         std::isfinite(m.tx) && std::isfinite(m.ty) && std::abs(det) > 1e-12;
-}
 
 void applyMatrix(cairo_t* cr, const Matrix& m) {
   cairo_matrix_t cm;
@@ -122,9 +118,10 @@ bool clipTo(cairo_t* cr, const Rect& local) {
   return x2 > x1 && y2 > y1;
 }
 
-// Vector drawings that stand still are drawn once into a raster at their device transform and
-// then copied, so that static art costs a copy a frame. A drawing is rasterised the second
-// frame in a row that it is seen unchanged at the same transform: moving art is drawn directly.
+// Vector drawings are drawn into a raster at their device transform and copied from it, so
+// that art standing still costs a copy. Drawing through the raster whenever it fits, never
+// depending on what was drawn before, keeps a redraw of part of the stage pixel for pixel
+// what a redraw of all of it gives.
 class VectorRasters {
  public:
   static constexpr size_t kBudgetBytes = size_t(96) << 20;
@@ -142,19 +139,14 @@ class VectorRasters {
     cairo_get_matrix(cr, &m);
     Key key{graphics.version(), m.xx, m.yx, m.xy, m.yy, m.x0 - std::floor(m.x0), m.y0 - std::floor(m.y0)};
     Entry& entry = entries_[&graphics];
-    bool standsStill = entry.key == key;
     entry.lastFrame = frame;
-    if (!standsStill) {
+    if (!(entry.key == key)) {
       release(entry);
       entry.key = key;
       entry.unrasterisable = false;
     }
-    if (!standsStill || entry.unrasterisable) {
-      paintGraphics(cr, graphics, alpha);
-      return;
-    }
-    if (!entry.surface && !rasterise(entry, graphics, m)) {
-      entry.unrasterisable = true;  // too large or over budget: not tried again while it stands
+    if (!entry.surface && !entry.unrasterisable) entry.unrasterisable = !rasterise(entry, graphics, m, frame);
+    if (entry.unrasterisable) {  // too large: drawn directly while it stands so
       paintGraphics(cr, graphics, alpha);
       return;
     }
@@ -195,17 +187,8 @@ class VectorRasters {
     uint64_t lastFrame = 0;
   };
 
-  // Everything the drawing can cover, in its own space: mitred joins reach past half a stroke.
-  static Rect reach(const Graphics& graphics) {
-    double mitre = 0;
-    for (const auto& path : graphics.paths()) {
-      if (path.stroke && !path.stroke->round) mitre = std::max(mitre, path.stroke->thickness * 5);
-    }
-    return graphics.bounds().inflated(mitre + 1);
-  }
-
-  bool rasterise(Entry& entry, const Graphics& graphics, const cairo_matrix_t& m) {
-    Rect local = reach(graphics);
+  bool rasterise(Entry& entry, const Graphics& graphics, const cairo_matrix_t& m, uint64_t frame) {
+    Rect local = graphics.reach();
     if (local.empty()) return false;
     Matrix toDevice{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
     Rect device = toDevice.apply(local);
@@ -213,7 +196,7 @@ class VectorRasters {
     double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
     if (!(width > 0 && height > 0) || width > 8192 || height > 8192) return false;
     size_t bytes = size_t(width) * size_t(height) * 4;
-    if (bytes_ + bytes > kBudgetBytes) return false;
+    if (bytes > kBudgetBytes || !makeRoom(bytes, frame)) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(surface);
@@ -234,6 +217,21 @@ class VectorRasters {
     return true;
   }
 
+  // Over budget, the rasters longest unseen go first; those of this frame stay.
+  bool makeRoom(size_t bytes, uint64_t frame) {
+    while (bytes_ + bytes > kBudgetBytes) {
+      Entry* oldest = nullptr;
+      for (auto& [graphics, entry] : entries_) {
+        if (entry.surface && entry.lastFrame < frame && (!oldest || entry.lastFrame < oldest->lastFrame)) {
+          oldest = &entry;
+        }
+      }
+      if (!oldest) return false;
+      release(*oldest);
+    }
+    return true;
+  }
+
   void release(Entry& entry) {
     if (!entry.surface) return;
     bytes_ -= size_t(cairo_image_surface_get_width(entry.surface)) * size_t(cairo_image_surface_get_height(entry.surface)) * 4;
@@ -245,10 +243,21 @@ class VectorRasters {
   size_t bytes_ = 0;
 };
 
+// Where a partial redraw draws, in stage units; an object whose painted area, grown by what a
+// device pixel or two of rounding adds, meets none of them is left out.
+struct Cull {
+  std::vector<Rect> areas;
+  double margin = 0;
+  bool skips(const DisplayObject& object) const {
+    Rect painted = object.paintedArea().inflated(margin);
+    return std::none_of(areas.begin(), areas.end(), [&](const Rect& area) { return area.intersects(painted); });
+  }
+};
+
 class TreePainter {
  public:
-  explicit TreePainter(cairo_t* cr, VectorRasters* rasters = nullptr, uint64_t frame = 0)
-      : cr_(cr), rasters_(rasters), frame_(frame) {}
+  explicit TreePainter(cairo_t* cr, VectorRasters* rasters = nullptr, uint64_t frame = 0, const Cull* cull = nullptr)
+      : cr_(cr), rasters_(rasters), frame_(frame), cull_(cull) {}
 
   // Own content and visible children; the object's own transform, opacity and mask are the
   // caller's. `alpha` reaches the content only when it is a single layer.
@@ -269,8 +278,10 @@ class TreePainter {
   // A child as its parent shows it: transform, visibility, opacity, mask, pressed look.
   void placed(const DisplayObject& object) {
     if (!object.visible() || object.isMask() || object.alpha() <= 0) return;
+    // A mask's own subtree is drawn whole: its painted areas are where it stands, not where it masks.
+    if (cull_ && maskDepth_ == 0 && cull_->skips(object)) return;
     Matrix local = object.localMatrix();
-    if (!usable(local)) return;
+    if (!local.drawable()) return;
     cairo_save(cr_);
     applyMatrix(cr_, local);
     withEffects(object, std::min(object.alpha(), 1.0));
@@ -313,7 +324,7 @@ class TreePainter {
     const DisplayObject& mask = *object.mask();
     if (!mask.visible() || maskDepth_ >= kMaxMaskDepth) return;
     Matrix maskToObject = mask.stageMatrix().then(object.stageMatrix().inverted());
-    if (!usable(maskToObject)) return;
+    if (!maskToObject.drawable()) return;
     cairo_save(cr_);
     if (!clipTo(cr_, object.localBounds()) || !clipTo(cr_, maskToObject.apply(mask.localBounds()))) {
       cairo_restore(cr_);
@@ -350,6 +361,7 @@ class TreePainter {
   cairo_t* cr_;
   VectorRasters* rasters_;
   uint64_t frame_;
+  const Cull* cull_;
   int maskDepth_ = 0;
 };
 
@@ -391,10 +403,57 @@ void paintGraphics(cairo_t* cr, const Graphics& graphics, double alpha) {
 
 void paintSubtree(cairo_t* cr, const DisplayObject& object) { TreePainter(cr).subtree(object, 1.0); }
 
+namespace {
+
+// How far apart two changed rectangles may lie and still be redrawn as one: a rectangle of its
+// own costs about as much as this many more pixels.
+constexpr long kRectOverheadPixels = 4096;
+constexpr size_t kMostRects = 8;
+// What a device pixel of rounding and antialiasing may add around a painted area.
+constexpr int kMarginPixels = 2;
+
+long area(const PixelRect& r) { return long(r.width) * r.height; }
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
+// Pixels each united with another when that is cheaper than keeping both, and at most a few.
+void merge(std::vector<PixelRect>& rects) {
+  auto extra = [&](size_t i, size_t j) { return area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]); };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+        if (extra(i, j) > kRectOverheadPixels) continue;
+        rects[i] = unite(rects[i], rects[j]);
+        rects.erase(rects.begin() + long(j));
+        merged = true;
+      }
+    }
+  }
+  while (rects.size() > kMostRects) {
+    size_t bestI = 0, bestJ = 1;
+    for (size_t i = 0; i < rects.size(); ++i) {
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        if (extra(i, j) < extra(bestI, bestJ)) bestI = i, bestJ = j;
+      }
+    }
+    rects[bestI] = unite(rects[bestI], rects[bestJ]);
+    rects.erase(rects.begin() + long(bestJ));
+  }
+}
+
+}  // namespace
+
 struct Renderer::Cache {
   cairo_surface_t* frame = nullptr;
   VectorRasters rasters;
   uint64_t frames = 0;
+  // Where the last update drew the stage; another place means another picture.
+  double scale = 0, dx = 0, dy = 0;
 };
 
 Renderer::Renderer() : cache_(new Cache) {}
@@ -404,17 +463,69 @@ Renderer::~Renderer() {
   delete cache_;
 }
 
+PixelRect Renderer::stagePixels(double scale, double dx, double dy) {
+  int left = int(std::round(dx)), top = int(std::round(dy));
+  return {left, top, int(std::round(dx + kStageWidth * scale)) - left, int(std::round(dy + kStageHeight * scale)) - top};
+}
+
+namespace {
+
+bool placeable(double scale, double dx, double dy) {
+  return scale > 0 && std::isfinite(scale) && std::isfinite(dx) && std::isfinite(dy) &&
+         std::abs(dx) < 1e6 && std::abs(dy) < 1e6 && scale < 1e4;
+}
+
+}  // namespace
+
 void Renderer::render(const Stage& stage, cairo_t* cr, double scale, double dx, double dy) {
-  if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(dx) || !std::isfinite(dy)) return;
+  if (!placeable(scale, dx, dy)) return;
+  draw(stage, cr, scale, dx, dy, {stagePixels(scale, dx, dy)}, false);
+}
+
+std::vector<PixelRect> Renderer::update(Stage& stage, cairo_t* cr, double scale, double dx, double dy,
+                                        bool everything) {
+  std::vector<Rect> changes = stage.takeDamage();
+  if (!placeable(scale, dx, dy)) return {};
+  everything = everything || scale != cache_->scale || dx != cache_->dx || dy != cache_->dy;
+  cache_->scale = scale;
+  cache_->dx = dx;
+  cache_->dy = dy;
+  PixelRect whole = stagePixels(scale, dx, dy);
+  std::vector<PixelRect> rects;
+  if (everything) {
+    rects.push_back(whole);
+  } else {
+    for (const Rect& change : changes) {
+      int left = std::max(whole.x, int(std::floor(change.left * scale + dx)) - kMarginPixels);
+      int top = std::max(whole.y, int(std::floor(change.top * scale + dy)) - kMarginPixels);
+      int right = std::min(whole.x + whole.width, int(std::ceil(change.right * scale + dx)) + kMarginPixels);
+      int bottom = std::min(whole.y + whole.height, int(std::ceil(change.bottom * scale + dy)) + kMarginPixels);
+      if (right > left && bottom > top) rects.push_back({left, top, right - left, bottom - top});
+    }
+    merge(rects);
+  }
+  if (!rects.empty()) draw(stage, cr, scale, dx, dy, rects, !everything);
+  return rects;
+}
+
+void Renderer::draw(const Stage& stage, cairo_t* cr, double scale, double dx, double dy,
+                    const std::vector<PixelRect>& rects, bool cull) {
   cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  for (const PixelRect& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_clip(cr);
   cairo_translate(cr, dx, dy);
   cairo_scale(cr, scale, scale);
-  cairo_rectangle(cr, 0, 0, kStageWidth, kStageHeight);
-  cairo_clip(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
+  Cull only;
+  if (cull) {
+    only.margin = kMarginPixels / scale;
+    for (const PixelRect& r : rects) only.areas.push_back(Rect::of((r.x - dx) / scale, (r.y - dy) / scale, r.width / scale, r.height / scale));
+  }
   ++cache_->frames;
-  TreePainter(cr, &cache_->rasters, cache_->frames).subtree(stage, 1.0);
+  TreePainter(cr, &cache_->rasters, cache_->frames, cull ? &only : nullptr).subtree(stage, 1.0);
   cache_->rasters.endFrame(cache_->frames);
   cairo_restore(cr);
 }

@@ -52,6 +52,7 @@ void Runtime::tick() {
   timers_.fireDue(nowMs(), *this);
   dispatchEnterFrame();
   advanceClips();
+  if (afterTick_) afterTick_();
 }
 
 void Runtime::deliverNotices() {

@@ -48,6 +48,8 @@ class Runtime {
 
   void tick();
   uint64_t tickCount() const { return ticks_; }
+  // Runs at the end of every tick, after the clips have advanced (a check of what they drew).
+  void setAfterTick(std::function<void()> work) { afterTick_ = std::move(work); }
   double nowMs() const { return double(ticks_) * 1000.0 / kFramesPerSecond; }
 
   // Thread-safe: runs the work on the main thread at the start of the next tick.
@@ -77,6 +79,7 @@ class Runtime {
   Random random_;
   std::shared_ptr<Stage> stage_;
   uint64_t ticks_ = 0;
+  std::function<void()> afterTick_;
   bool quitRequested_ = false;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

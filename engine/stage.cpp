@@ -35,6 +35,77 @@ DisplayObject* Stage::find(uint64_t id) const {
   return findIn(*this, id);
 }
 
+namespace {
+
+// Unlike Matrix::apply, a box around a straight line is kept: a hairline along it is drawn.
+Rect stageBox(const Matrix& m, const Rect& r) {
+  Rect out;
+  if (!r.holdsPoints()) return out;
+  out.add(m.apply(Point{r.left, r.top}));
+  out.add(m.apply(Point{r.right, r.top}));
+  out.add(m.apply(Point{r.left, r.bottom}));
+  out.add(m.apply(Point{r.right, r.bottom}));
+  return out;
+}
+
+void addTo(std::vector<Rect>& damage, const Rect& area) {
+  if (area.holdsPoints()) damage.push_back(area);
+}
+
+}  // namespace
+
+void Stage::addDamage(const Rect& area) {
+  constexpr size_t kMostRects = 64;
+  addTo(damage_, area);
+  if (damage_.size() <= kMostRects) return;
+  Rect all;
+  for (const Rect& r : damage_) all.add(r);
+  damage_ = {all};
+}
+
+std::vector<Rect> Stage::takeDamage() {
+  std::vector<Rect> damage;
+  damage.swap(damage_);
+  if (changed_ || subtreeChanged_) settle(*this, Matrix{}, false, damage);
+  return damage;
+}
+
+Rect Stage::settle(DisplayObject& o, const Matrix& toStage, bool redraw, std::vector<Rect>& damage) {
+  if (!redraw && !o.changed_ && !o.subtreeChanged_) return o.paintedArea_;
+  bool top = o.changed_ && !redraw;
+  redraw = redraw || o.changed_;
+  if (top) addTo(damage, o.paintedArea_);
+  Rect area;
+  // The stage draws its tree in its own space, whatever its transform says.
+  Matrix local = o.parent_ ? o.localMatrix() : Matrix{};
+  if (o.visible_ && local.drawable()) {
+    Matrix m = local.then(toStage);
+    area = stageBox(m, o.inkBounds());
+    if (auto* container = dynamic_cast<Container*>(&o)) {
+      for (const auto& child : container->children()) area.add(settle(*child, m, redraw, damage));
+    }
+  } else {
+    forget(o, damage);
+  }
+  if (top) addTo(damage, area);
+  o.paintedArea_ = area;
+  o.changed_ = o.subtreeChanged_ = false;
+  return area;
+}
+
+void Stage::forget(DisplayObject& o, std::vector<Rect>& damage) {
+  if (o.isMask()) {
+    if (auto masked = o.maskOf_.lock()) addTo(damage, masked->paintedArea_);
+  }
+  o.changed_ = o.subtreeChanged_ = false;
+  o.paintedArea_ = {};
+  auto* container = dynamic_cast<Container*>(&o);
+  if (!container) return;
+  for (const auto& child : container->children()) {
+    if (child->changed_ || child->subtreeChanged_) forget(*child, damage);
+  }
+}
+
 DisplayObject* Stage::targetIn(const Container& container, Point p) const {
   const auto& kids = container.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {

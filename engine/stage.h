@@ -50,13 +50,27 @@ class Stage : public Container {
   // Finds an object on the stage by id.
   DisplayObject* find(uint64_t id) const;
 
+  // Whether anything changed since the changes were last taken.
+  bool hasChanges() const { return changed_ || subtreeChanged_ || !damage_.empty(); }
+  // An area (stage units) to redraw with the next changes, for what the tree does not show.
+  void addDamage(const Rect& area);
+  // The areas (stage units) whose pixels may differ from when the changes were last taken: where
+  // each changed object stood then and where it stands now. Taking them starts afresh.
+  std::vector<Rect> takeDamage();
+
  private:
+  // The object's painted area now, recorded; where it changed, the old and the new area go
+  // into `damage`. Below a changed object (`redraw`) every area is measured afresh.
+  static Rect settle(DisplayObject& o, const Matrix& toStage, bool redraw, std::vector<Rect>& damage);
+  // A subtree that shows nothing: its changes are dropped, but a mask in it still shapes its object.
+  static void forget(DisplayObject& o, std::vector<Rect>& damage);
   DisplayObject* targetIn(const Container& container, Point p) const;
   void updateHover(Point p);
   void fire(DisplayObject* target, EventType type, Point p);
   void setPressedLook(uint64_t id, bool pressed);
 
   Runtime& runtime_;
+  std::vector<Rect> damage_;
   Point pointer_;
   std::vector<uint64_t> hoverChain_;  // the object under the pointer, then its ancestors
   uint64_t pressId_ = 0;

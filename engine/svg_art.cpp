@@ -24,6 +24,7 @@ void SvgArt::setBoxSize(double width, double height) {
 
 // Reading the picture's size here parses it when the object is made, never while drawing.
 void SvgArt::fit() {
+  markChanged();
   rect_ = {};
   auto size = ArtLibrary::shared().pictureSize(picture_);
   if (!size || !(width_ > 0) || !(height_ > 0) || !std::isfinite(width_) || !std::isfinite(height_)) return;

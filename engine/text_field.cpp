@@ -106,6 +106,7 @@ void TextField::setBoxSize(double width, double height) {
 }
 
 void TextField::relayout() {
+  markChanged();
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, format_.font.c_str());
   double size = std::isfinite(format_.size) ? std::clamp(format_.size, 1.0, 1000.0) : 24.0;

@@ -18,6 +18,7 @@ struct Options {
   std::string demoDir;       // where the demo's screenshots go
   bool trace = false;        // window: print the debug trace lines (the driver always does)
   bool help = false;
+  bool checkRedraw = false;  // tests: after every tick, compare a partial redraw with a full one
 };
 
 // Parses argv; on a bad option writes a message to stderr and returns nothing.

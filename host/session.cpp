@@ -32,8 +32,12 @@ void Session::start(const Options& options, shell::AdClient& adClient) {
   shell::AppSettings settings;
   if (!options.promoBase.empty()) settings.promoBase = options.promoBase;
   root_ = shell::startApp(*runtime_, settings, adClient);
+  if (options.checkRedraw) {
+    redrawCheck_ = std::make_unique<engine::RedrawCheck>(*runtime_, renderer_);
+    runtime_->setAfterTick([this] { redrawCheck_->check(); });
+  }
 }
 
-Session::~Session() = default;
+Session::~Session() { runtime_->setAfterTick({}); }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/redraw_check.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "host/options.h"
@@ -40,6 +41,7 @@ class Session {
   shell::SimulatedAds* simulatedAds_ = nullptr;
   std::shared_ptr<shell::RootTimeline> root_;
   engine::Renderer renderer_;
+  std::unique_ptr<engine::RedrawCheck> redrawCheck_;
 };
 
 }  // namespace host

@@ -103,7 +103,11 @@ class Window {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releasePointer();
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
-        return e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+          wholeFrame_ = true;
+        }
+        return wholeFrame_;
       case SDL_KEYDOWN: {
         if (e.key.repeat) return false;
         if (e.key.keysym.sym == SDLK_F11) {
@@ -191,6 +195,7 @@ class Window {
     frameWidth_ = w;
     frameHeight_ = h;
     letterbox_ = Letterbox::fit(w, h);
+    wholeFrame_ = true;
     return true;
   }
 
@@ -202,14 +207,22 @@ class Window {
     frameWidth_ = frameHeight_ = 0;
   }
 
+  // Draws what changed on the stage since the last frame; with nothing changed, nothing is drawn
+  // and nothing presented.
   void present() {
     if (!ensureFrame()) return;
     cairo_t* cr = cairo_create(frame_);
-    cairo_set_source_rgb(cr, ((kBarColour >> 16) & 0xff) / 255.0, ((kBarColour >> 8) & 0xff) / 255.0,
-                         (kBarColour & 0xff) / 255.0);
-    cairo_paint(cr);
-    session_.renderer().render(session_.stage(), cr, letterbox_.scale, letterbox_.dx, letterbox_.dy);
+    if (wholeFrame_) {
+      cairo_set_source_rgb(cr, ((kBarColour >> 16) & 0xff) / 255.0, ((kBarColour >> 8) & 0xff) / 255.0,
+                           (kBarColour & 0xff) / 255.0);
+      cairo_paint(cr);
+    }
+    auto drawn = session_.renderer().update(session_.stage(), cr, letterbox_.scale, letterbox_.dx, letterbox_.dy,
+                                            wholeFrame_);
     cairo_destroy(cr);
+    bool whole = wholeFrame_;
+    wholeFrame_ = false;
+    if (drawn.empty() && !whole) return;
     cairo_surface_flush(frame_);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -251,6 +264,7 @@ class Window {
   SDL_FingerID finger_ = 0;
   bool pointerInside_ = false;
   bool closed_ = false;
+  bool wholeFrame_ = true;  // the window's pixels are new or were lost: draw all of them
 };
 
 int noDisplay(const Options& options, const std::string& why) {

@@ -44,17 +44,23 @@ void buildStillArt(DrawingStage& s) {
   ring.graphics().drawCircle(0, 0, 80);
 }
 
-// Art that stands still is copied from a raster from its second frame on; what shows must be
-// what drawing it directly shows.
-TEST(RenderRasterCache, StillArtFromItsRasterLooksAsDrawnDirectly) {
+// The stage painted straight from its vectors, with no raster in between.
+std::shared_ptr<BitmapData> paintedDirectly(Stage& stage, double scale) {
+  auto out = std::make_shared<BitmapData>(int(kStageWidth * scale), int(kStageHeight * scale), 0xffffff, 1.0);
+  out->draw(stage, Matrix{scale, 0, 0, scale, 0, 0});
+  return out;
+}
+
+// Vector art is copied from a raster, drawn once, frame after frame; what shows must be what
+// drawing it directly shows.
+TEST(RenderRasterCache, ArtFromItsRasterLooksAsDrawnDirectly) {
   for (double scale : {1.0, 1.5}) {
     DrawingStage s;
     buildStillArt(s);
     Renderer renderer;
-    auto direct = frame(renderer, s.stage(), scale);
     frame(renderer, s.stage(), scale);
     auto copied = frame(renderer, s.stage(), scale);
-    EXPECT_LE(largestDifference(*direct, *copied), 2) << "at scale " << scale;
+    EXPECT_LE(largestDifference(*paintedDirectly(s.stage(), scale), *copied), 2) << "at scale " << scale;
   }
 }
 

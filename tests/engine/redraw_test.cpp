@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/bitmap.h"
+#include "engine/movie_clip.h"
+#include "engine/redraw_check.h"
+#include "engine/text_field.h"
+#include "tests/engine/render_support.h"
+
+namespace engine::testing {
+namespace {
+
+// A stage with one of each kind of thing that draws, and a check of its partial redraws.
+struct Scene {
+  DrawingStage s;
+  Renderer renderer;
+  RedrawCheck check{s.runtime, renderer};
+  Shape* box;
+  Container* group;
+  Shape* inner;
+  TextField* text;
+  Bitmap* picture;
+  Button* button;
+  Shape* masked;
+  Shape* mask;
+  Shape* loose;          // masked by a shape that stands on no stage
+  std::shared_ptr<Shape> looseMask;
+  MovieClip* clip;
+
+  static void square(Graphics& g, uint32_t rgb, double size) {
+    g.beginFill(rgb);
+    g.drawRect(0, 0, size, size);
+    g.endFill();
+  }
+
+  Scene() {
+    box = &s.add<Shape>();
+    square(box->graphics(), 0xcc2200, 80);
+    box->setPosition(100.5, 90.25);
+    group = &s.add<Container>();
+    group->setPosition(300, 100);
+    group->setAlpha(0.6);
+    group->graphics().beginFill(0x2255aa);
+    group->graphics().drawCircle(0, 0, 50);
+    inner = &s.addTo<Shape>(*group);
+    inner->graphics().lineStyle(9, 0x113311, 1.0, false);
+    inner->graphics().drawPolygon({{0, 0}, {60, 20}, {10, 70}});
+    text = &s.add<TextField>(300, 60, TextFormat{.size = 36});
+    text->setText("a is for apple");
+    text->setPosition(500, 60);
+    picture = &s.add<Bitmap>(std::make_shared<BitmapData>(60, 40, 0x33aa33, 1.0));
+    picture->setPosition(100, 300);
+    picture->setRotation(12);
+    button = &s.add<Button>();
+    button->setPosition(400, 300);
+    square(s.addTo<Shape>(*button).graphics(), 0xffaa00, 90);
+    masked = &s.add<Shape>();
+    square(masked->graphics(), 0x8800aa, 200);
+    masked->setPosition(700, 300);
+    mask = &s.add<Shape>();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawCircle(0, 0, 60);
+    mask->setPosition(780, 380);
+    masked->setMask(s.stage().childPtr(*mask));
+    loose = &s.add<Shape>();
+    square(loose->graphics(), 0x0088aa, 150);
+    loose->setPosition(1000, 100);
+    looseMask = std::make_shared<Shape>();
+    looseMask->graphics().beginFill(0);
+    looseMask->graphics().drawRect(0, 0, 60, 60);
+    looseMask->setPosition(1010, 110);
+    loose->setMask(looseMask);
+    TimelineBuilder frames(2);
+    frames.place(1, "first", 1, 1, [] {
+      auto shape = std::make_shared<Shape>();
+      square(shape->graphics(), 0x444444, 40);
+      return shape;
+    });
+    frames.place(2, "second", 2, 2, [] {
+      auto shape = std::make_shared<Shape>();
+      square(shape->graphics(), 0xaaaaaa, 40);
+      shape->setPosition(50, 0);
+      return shape;
+    });
+    auto made = std::make_shared<MovieClip>("Blinker", frames.build());
+    made->setPosition(200, 500);
+    clip = &static_cast<MovieClip&>(s.stage().addChild(made));
+    clip->enterFirstFrame();
+    clip->stop();
+  }
+};
+
+struct Change {
+  const char* name;
+  std::function<void(Scene&)> make;
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+class RedrawAfter : public ::testing::TestWithParam<Change> {};
+
+// Whatever changed, redrawing only the changed part gives the very pixels of a full redraw, and
+// goes on doing so as the change is undone.
+TEST_P(RedrawAfter, MatchesAFullRedraw) {
+  Scene scene;
+  ASSERT_TRUE(scene.check.check());
+  GetParam().make(scene);
+  EXPECT_TRUE(scene.check.check());
+  GetParam().make(scene);
+  EXPECT_TRUE(scene.check.check());
+  EXPECT_TRUE(scene.s.log.lines.empty()) << scene.s.log.lines.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfChange, RedrawAfter,
+    ::testing::Values(
+        Change{"Moved", [](Scene& c) { c.box->setPosition(c.box->x() + 33.3, c.box->y() + 7); }},
+        Change{"Scaled", [](Scene& c) { c.group->setScale(c.group->scaleX() * 1.4); }},
+        Change{"Turned", [](Scene& c) { c.picture->setRotation(c.picture->rotation() + 31); }},
+        Change{"Faded", [](Scene& c) { c.group->setAlpha(c.group->alpha() > 0.5 ? 0.2 : 0.9); }},
+        Change{"HiddenAndShown", [](Scene& c) { c.group->setVisible(!c.group->visible()); }},
+        Change{"FlattenedToNothing", [](Scene& c) { c.box->setScaleX(c.box->scaleX() == 0 ? 1 : 0); }},
+        Change{"ChildMovedInsideAGroup", [](Scene& c) { c.inner->setX(c.inner->x() + 45); }},
+        Change{"Redrawn",
+               [](Scene& c) {
+                 auto& g = c.box->graphics();
+                 g.clear();
+                 g.beginFill(0x00ff00);
+                 g.drawCircle(150, 20, 30);
+               }},
+        Change{"DrawnOnto", [](Scene& c) { c.group->graphics().drawCircle(120, 80, 25); }},
+        Change{"Retexted", [](Scene& c) { c.text->setText(c.text->text() + " and a bee"); }},
+        Change{"Restyled",
+               [](Scene& c) {
+                 TextFormat f = c.text->format();
+                 f.size += 10;
+                 f.color = 0x990000;
+                 c.text->setFormat(f);
+               }},
+        Change{"PixelsFilled",
+               [](Scene& c) { c.picture->bitmapData().fillRect(Rect::of(10, 10, 20, 20), 0xff00ff); }},
+        Change{"PixelsDrawnFromAShape",
+               [](Scene& c) {
+                 Shape dot;
+                 dot.graphics().beginFill(0x000000);
+                 dot.graphics().drawCircle(30, 20, 8);
+                 c.picture->bitmapData().draw(dot);
+               }},
+        Change{"OtherPixelsShown",
+               [](Scene& c) { c.picture->setBitmapData(std::make_shared<BitmapData>(90, 30, 0x2222ff, 1.0)); }},
+        Change{"ChildAdded",
+               [](Scene& c) {
+                 auto& added = c.s.addTo<Shape>(*c.group);
+                 Scene::square(added.graphics(), 0x000000, 30);
+                 added.setPosition(-70, 40);
+               }},
+        Change{"ChildRemoved", [](Scene& c) { c.s.stage().removeChild(*c.box); }},
+        Change{"Restacked", [](Scene& c) { c.s.stage().setChildIndex(*c.button, 0); }},
+        Change{"Pressed", [](Scene& c) { c.button->setPressed(!c.button->pressed()); }},
+        Change{"MaskMoved", [](Scene& c) { c.mask->setPosition(c.mask->x() - 50, c.mask->y() + 30); }},
+        Change{"MaskDropped", [](Scene& c) { c.masked->setMask(c.masked->mask() ? nullptr : c.s.stage().childPtr(*c.mask)); }},
+        Change{"MaskOffTheStageMoved", [](Scene& c) { c.looseMask->setX(c.looseMask->x() + 40); }},
+        Change{"NextFrame", [](Scene& c) { c.clip->gotoAndStop(c.clip->currentFrame() == 1 ? 2 : 1); }},
+        Change{"MovedWhileHidden",
+               [](Scene& c) {
+                 c.group->setVisible(false);
+                 c.s.runtime.tick();
+                 c.inner->setY(c.inner->y() + 25);
+                 c.check.check();
+                 c.group->setVisible(true);
+               }}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+// A stage on which nothing changed is not drawn at all; one change redraws about its own size.
+TEST(Redraw, AStillStageDrawsNothingAndAChangeOnlyItsPart) {
+  Scene scene;
+  auto target = std::make_shared<BitmapData>(1280, 720);
+  cairo_t* cr = cairo_create(target->surface());
+  EXPECT_EQ(scene.renderer.update(scene.s.stage(), cr, 1.0, 0, 0, true).size(), 1u);
+  EXPECT_TRUE(scene.renderer.update(scene.s.stage(), cr).empty());
+  scene.s.runtime.tick();
+  EXPECT_TRUE(scene.renderer.update(scene.s.stage(), cr).empty());
+  scene.box->setX(scene.box->x() + 10);
+  auto rects = scene.renderer.update(scene.s.stage(), cr);
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_LT(rects[0].width, 100 + 10 + 10);
+  EXPECT_LT(rects[0].height, 80 + 10);
+  EXPECT_TRUE(scene.renderer.update(scene.s.stage(), cr).empty());
+  cairo_destroy(cr);
+}
+
+// Pixels changed behind the tracker's back (drawn into a bitmap's surface with no word of it)
+// are what the check is there to catch.
+TEST(Redraw, TheCheckCatchesAChangeNobodyReported) {
+  Scene scene;
+  ASSERT_TRUE(scene.check.check());
+  cairo_t* cr = cairo_create(scene.picture->bitmapData().surface());
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  EXPECT_FALSE(scene.check.check());
+  ASSERT_EQ(scene.s.log.lines.size(), 1u);
+  EXPECT_EQ(scene.s.log.lines[0].rfind("fail redraw: tick 0: redrawing what changed leaves ", 0), 0u)
+      << scene.s.log.lines[0];
+  scene.picture->bitmapData().changed();
+  EXPECT_TRUE(scene.check.check());
+}
+
+}  // namespace
+}  // namespace engine::testing
