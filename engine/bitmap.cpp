@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -24,6 +25,51 @@ void setColor(cairo_t* cr, uint32_t rgb, double alpha) {
 
 bool startsWith(std::string_view bytes, std::string_view signature) {
   return bytes.substr(0, signature.size()) == signature;
+}
+
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+constexpr std::string_view kJpegSignature = "\xff\xd8\xff";
+
+uint32_t bigEndian(std::string_view bytes, size_t at, int count) {
+  uint32_t v = 0;
+  for (int i = 0; i < count; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// The first chunk of a PNG is its header, IHDR: width and height, four bytes each.
+std::optional<PictureSize> pngSize(std::string_view bytes) {
+  if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+  uint32_t width = bigEndian(bytes, 16, 4), height = bigEndian(bytes, 20, 4);
+  if (width > INT32_MAX || height > INT32_MAX) return std::nullopt;
+  return PictureSize{int(width), int(height)};
+}
+
+// A JPEG's size is in its first start-of-frame segment, found by walking the segments from the
+// start-of-image marker; the scan data starts only after it.
+std::optional<PictureSize> jpegSize(std::string_view bytes) {
+  size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (static_cast<unsigned char>(bytes[at]) != 0xff) return std::nullopt;
+    auto marker = static_cast<unsigned char>(bytes[at + 1]);
+    if (marker == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length follows
+      at += 2;
+      continue;
+    }
+    if (marker == 0xd9 || marker == 0xda) return std::nullopt;  // end or scan before any frame
+    size_t length = bigEndian(bytes, at + 2, 2);
+    if (length < 2) return std::nullopt;
+    bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) {
+      if (length < 7 || at + 9 > bytes.size()) return std::nullopt;
+      return PictureSize{int(bigEndian(bytes, at + 7, 2)), int(bigEndian(bytes, at + 5, 2))};
+    }
+    at += 2 + length;
+  }
+  return std::nullopt;
 }
 
 struct ByteReader {
@@ -61,18 +107,20 @@ cairo_surface_t* decodePng(std::string_view bytes, std::string& error) {
     cairo_surface_destroy(decoded);
     return nullptr;
   }
-  if (cairo_image_surface_get_width(decoded) > BitmapData::kMaxSide ||
-      cairo_image_surface_get_height(decoded) > BitmapData::kMaxSide) {
-    error = "PNG larger than " + std::to_string(BitmapData::kMaxSide) + " pixels a side";
-    cairo_surface_destroy(decoded);
-    return nullptr;
-  }
   return toArgb(decoded);
 }
 
-void refuseLargeSize(GdkPixbufLoader* loader, int width, int height, gpointer tooLarge) {
-  if (width > BitmapData::kMaxSide || height > BitmapData::kMaxSide) {
-    *static_cast<bool*>(tooLarge) = true;
+// What the JPEG decoder's size check needs: the largest side allowed, and whether it was passed.
+struct SizeLimit {
+  int maxSide;
+  bool exceeded = false;
+};
+
+// The decoder's own account of the size, checked again: it is the one it allocates for.
+void refuseLargeSize(GdkPixbufLoader* loader, int width, int height, gpointer limit) {
+  auto* l = static_cast<SizeLimit*>(limit);
+  if (width > l->maxSide || height > l->maxSide) {
+    l->exceeded = true;
     gdk_pixbuf_loader_set_size(loader, 1, 1);
   }
 }
@@ -99,7 +147,7 @@ cairo_surface_t* fromPixbuf(const GdkPixbuf* pixbuf) {
   return surface;
 }
 
-cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& error) {
+cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& error, int maxSide) {
   GError* failure = nullptr;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("jpeg", &failure);
   if (!loader) {
@@ -107,16 +155,16 @@ cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& error) {
     if (failure) g_error_free(failure);
     return nullptr;
   }
-  bool tooLarge = false;
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(refuseLargeSize), &tooLarge);
+  SizeLimit limit{maxSide};
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(refuseLargeSize), &limit);
   bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(),
                                          &failure);
   // Closing is due even after a failed write; its own complaint then adds nothing.
   bool closed = gdk_pixbuf_loader_close(loader, written ? &failure : nullptr);
   cairo_surface_t* surface = nullptr;
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-  if (tooLarge) {
-    error = "JPEG larger than " + std::to_string(BitmapData::kMaxSide) + " pixels a side";
+  if (limit.exceeded) {
+    error = "JPEG larger than " + std::to_string(maxSide) + " pixels a side";
   } else if (!written || !closed || !pixbuf) {
     error = std::string("bad JPEG: ") + (failure ? failure->message : "no picture in it");
   } else {
@@ -129,6 +177,12 @@ cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& error) {
 
 }  // namespace
 
+std::optional<PictureSize> pictureSize(std::string_view bytes) {
+  if (startsWith(bytes, kPngSignature)) return pngSize(bytes);
+  if (startsWith(bytes, kJpegSignature)) return jpegSize(bytes);
+  return std::nullopt;
+}
+
 BitmapData::BitmapData(int width, int height, uint32_t rgb, double alpha) : surface_(newSurface(width, height)) {
   if (alpha > 0) fill(rgb, alpha);
 }
@@ -139,15 +193,24 @@ void BitmapData::changed() {
   for (Bitmap* viewer : viewers_) viewer->markChanged();
 }
 
-std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes, std::string& error) {
-  cairo_surface_t* surface = nullptr;
-  if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) {
-    surface = decodePng(bytes, error);
-  } else if (startsWith(bytes, "\xff\xd8\xff")) {
-    surface = decodeJpeg(bytes, error);
-  } else {
-    error = bytes.empty() ? "no bytes" : "not a PNG or JPEG picture";
+std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes, std::string& error, int maxSide) {
+  maxSide = std::min(maxSide, kMaxSide);
+  bool png = startsWith(bytes, kPngSignature), jpeg = startsWith(bytes, kJpegSignature);
+  auto size = pictureSize(bytes);
+  if (!size) {
+    error = bytes.empty() ? "no bytes"
+            : png         ? "bad PNG: no picture header"
+            : jpeg        ? "bad JPEG: no frame header"
+                          : "not a PNG or JPEG picture";
+    return nullptr;
   }
+  if (size->width < 1 || size->height < 1 || size->width > maxSide || size->height > maxSide) {
+    error = "picture of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+            " pixels: at most " + std::to_string(maxSide) + " a side are decoded";
+    return nullptr;
+  }
+  cairo_surface_t* surface =
+      png ? decodePng(bytes, error) : decodeJpeg(bytes, error, maxSide);
   if (!surface) return nullptr;
   return std::shared_ptr<BitmapData>(new BitmapData(surface));
 }

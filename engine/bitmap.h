@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,9 @@ class BitmapData {
   BitmapData(const BitmapData&) = delete;
   BitmapData& operator=(const BitmapData&) = delete;
 
-  // A PNG or JPEG picture; nullptr, with `error` saying why, when the bytes are not one.
-  static std::shared_ptr<BitmapData> decode(std::string_view bytes, std::string& error);
+  // A PNG or JPEG picture; nullptr, with `error` saying why, when the bytes are not one. The
+  // pixels are decoded only once the picture's header says it is at most `maxSide` a side.
+  static std::shared_ptr<BitmapData> decode(std::string_view bytes, std::string& error, int maxSide = kMaxSide);
 
   int width() const { return cairo_image_surface_get_width(surface_); }
   int height() const { return cairo_image_surface_get_height(surface_); }
@@ -57,6 +59,14 @@ class BitmapData {
   cairo_surface_t* surface_;
   std::vector<Bitmap*> viewers_;
 };
+
+struct PictureSize {
+  int width = 0, height = 0;
+};
+
+// The size a PNG or JPEG picture's header gives, read without decoding any pixels; nothing
+// when the bytes hold no such header.
+std::optional<PictureSize> pictureSize(std::string_view bytes);
 
 // Shows a BitmapData, its top-left at the origin. Its drawn pixels are those with any opacity.
 class Bitmap : public DisplayObject, public Painted {

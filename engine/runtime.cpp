@@ -1,18 +1,32 @@
 #include "engine/runtime.h"
 
+#include <algorithm>
+
 #include "engine/movie_clip.h"
+#include "engine/text_markup.h"
 
 namespace engine {
 
 Runtime::Runtime(EventLog& log, Platform& platform, uint64_t seed)
     : log_(log), platform_(platform), mixer_(log, library_, nullptr), random_(seed),
-      stage_(std::make_shared<Stage>(*this)) {}
+      stage_(std::make_shared<Stage>(*this)), notices_(std::make_shared<NoticeQueue>()),
+      network_(std::make_shared<Network>(platform.transport(), notices_)) {}
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime() {
+  notices_->close();
+  network_->close();
+}
 
-void Runtime::post(std::function<void()> work) {
-  std::lock_guard lock(postedMutex_);
-  posted_.push_back(std::move(work));
+void Runtime::post(std::function<void()> work) { notices_->post(std::move(work)); }
+
+bool Runtime::settleNetwork(std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    runPosted();
+    if (network_->inFlight() == 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    notices_->waitUntil(deadline);
+  }
 }
 
 void Runtime::trace(std::string_view text) { log_.write("trace " + std::string(text)); }
@@ -24,7 +38,14 @@ void Runtime::fail(std::string_view where, std::string_view why) {
 void Runtime::playSound(const std::string& name, bool loop) { mixer_.play(name, loop, nowMs()); }
 void Runtime::stopAllSounds() { mixer_.stopAll(); }
 
-void Runtime::openUrl(const std::string& url) {
+void Runtime::openUrl(const std::string& url, std::string_view where) {
+  if (!isWebAddress(url)) {
+    constexpr size_t kShown = 80;
+    std::string shown = validText(url.substr(0, kShown)) + (url.size() > kShown ? "..." : "");
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    fail(where, "not opening '" + shown + "': only http and https addresses open");
+    return;
+  }
   log_.write("open " + url);
   platform_.openUrl(url);
 }
@@ -56,13 +77,12 @@ void Runtime::tick() {
 }
 
 void Runtime::deliverNotices() {
-  std::vector<std::function<void()>> work;
-  {
-    std::lock_guard lock(postedMutex_);
-    work.swap(posted_);
-  }
-  for (auto& w : work) guard("notice", w);
+  runPosted();
   mixer_.update(nowMs());
+}
+
+void Runtime::runPosted() {
+  for (auto& work : notices_->take()) guard("notice", work);
 }
 
 namespace {

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/network.h"
+#include "engine/notice_queue.h"
 #include "engine/sound.h"
 #include "engine/stage.h"
 
@@ -21,6 +22,8 @@ class Platform {
   virtual ~Platform() = default;
   virtual void openUrl(const std::string& url) = 0;
   virtual void quit() = 0;
+  // Where fetches go; a platform without one fails every request.
+  virtual Transport* transport() { return nullptr; }
 };
 
 // Everything the display tree runs on: the stage, the clock, timers, sounds, the random source
@@ -45,6 +48,7 @@ class Runtime {
   Mixer& mixer() { return mixer_; }
   Timers& timers() { return timers_; }
   Random& random() { return random_; }
+  const std::shared_ptr<Network>& network() const { return network_; }
 
   void tick();
   uint64_t tickCount() const { return ticks_; }
@@ -52,14 +56,20 @@ class Runtime {
   void setAfterTick(std::function<void()> work) { afterTick_ = std::move(work); }
   double nowMs() const { return double(ticks_) * 1000.0 / kFramesPerSecond; }
 
-  // Thread-safe: runs the work on the main thread at the start of the next tick.
+  // Thread-safe: runs the work on the main thread at the start of the next tick. Work posted
+  // after the runtime has gone is dropped.
   void post(std::function<void()> work);
+  // Delivers notices as they come, without a tick, until no request is in flight or `limit` of
+  // real time has passed. Returns whether every request has ended.
+  bool settleNetwork(std::chrono::milliseconds limit);
 
   void trace(std::string_view text);
   void fail(std::string_view where, std::string_view why);
   void playSound(const std::string& name, bool loop = false);
   void stopAllSounds();
-  void openUrl(const std::string& url);
+  // Opens the address in the browser if it is http or https; anything else is refused with one
+  // failure line from `where`.
+  void openUrl(const std::string& url, std::string_view where = "openUrl");
   void quit();
   bool quitRequested() const { return quitRequested_; }
 
@@ -68,6 +78,7 @@ class Runtime {
 
  private:
   void deliverNotices();
+  void runPosted();
   void dispatchEnterFrame();
   void advanceClips();
 
@@ -81,8 +92,8 @@ class Runtime {
   uint64_t ticks_ = 0;
   std::function<void()> afterTick_;
   bool quitRequested_ = false;
-  std::mutex postedMutex_;
-  std::vector<std::function<void()>> posted_;
+  std::shared_ptr<NoticeQueue> notices_;
+  std::shared_ptr<Network> network_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/movie_clip.h"
+#include "engine/text_field.h"
+#include "host/curl_transport.h"
 #include "host/headless/demo_road.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
@@ -36,10 +39,15 @@ class LineLog : public engine::EventLog {
 };
 
 // Quitting and opening addresses are the runtime's own lines; the driver only notices them.
+// Fetches are real, through libcurl on a worker thread.
 class HeadlessPlatform : public engine::Platform {
  public:
   void openUrl(const std::string&) override {}
   void quit() override {}
+  engine::Transport* transport() override { return &network_; }
+
+ private:
+  CurlTransport network_;
 };
 
 struct CommandError {
@@ -110,6 +118,9 @@ double coordinate(std::string_view s) {
   throw CommandError{"bad number " + excerpt(s)};
 }
 
+// How long `net settle` waits, in real time, for the requests in flight to end.
+constexpr std::chrono::milliseconds kNetSettleLimit{10'000};
+
 double rounded(double v) { return std::round(v * 1000) / 1000; }
 
 json describe(const DisplayObject& o) {
@@ -129,6 +140,7 @@ json describe(const DisplayObject& o) {
   j["scaleX"] = rounded(o.scaleX());
   j["scaleY"] = rounded(o.scaleY());
   j["alpha"] = rounded(o.alpha());
+  if (auto* field = dynamic_cast<const engine::TextField*>(&o)) j["text"] = field->text();
   o.describeFields(j);
   return j;
 }
@@ -348,7 +360,11 @@ class Driver {
       arity(a, 1, 1);
       adsCommand(a[0]);
     } else if (c == "net") {
-      throw CommandError{c + " is not available in this build"};
+      if (a.size() != 1 || a[0] != "settle") throw CommandError{"net takes one word: settle"};
+      if (!rt().settleNetwork(kNetSettleLimit)) {
+        std::cerr << "sprout: net settle: " << rt().network()->inFlight() << " requests still running after "
+                  << kNetSettleLimit.count() << " ms\n";
+      }
     } else {
       throw CommandError{"unknown command " + excerpt(c)};
     }

@@ -3,8 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <iostream>
 
@@ -12,23 +10,10 @@ extern char** environ;
 
 namespace host {
 
-bool isWebAddress(std::string_view url) {
-  auto startsWithNoCase = [&](std::string_view prefix) {
-    return url.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), url.begin(), [](char want, char c) {
-             return std::tolower(static_cast<unsigned char>(c)) == want;
-           });
-  };
-  if (!startsWithNoCase("http://") && !startsWithNoCase("https://")) return false;
-  return std::all_of(url.begin(), url.end(), [](char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u > 0x20 && u != 0x7f;
-  });
-}
-
 DesktopPlatform::~DesktopPlatform() { reapLaunchers(); }
 
 void DesktopPlatform::openUrl(const std::string& url) {
-  if (!isWebAddress(url)) {
+  if (!engine::isWebAddress(url)) {
     std::cerr << "sprout: not opening '" << url << "': only http and https addresses open in the browser\n";
     return;
   }

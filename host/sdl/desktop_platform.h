@@ -1,22 +1,18 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
 
 #include "engine/runtime.h"
+#include "host/curl_transport.h"
 
 namespace host {
 
-// An address the system browser may be asked to open: http or https, with nothing in it that
-// is not printable.
-bool isWebAddress(std::string_view url);
-
 // The desktop's side of the platform: addresses open in the system browser (xdg-open, started
-// with the address as its one argument, never through a shell), and quitting ends the window's
-// loop.
+// with the address as its one argument, never through a shell), quitting ends the window's
+// loop, and fetches go through libcurl on a worker thread.
 class DesktopPlatform : public engine::Platform {
  public:
   explicit DesktopPlatform(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
@@ -24,6 +20,7 @@ class DesktopPlatform : public engine::Platform {
 
   void openUrl(const std::string& url) override;
   void quit() override { quitRequested_ = true; }
+  engine::Transport* transport() override { return &network_; }
   bool quitRequested() const { return quitRequested_; }
 
   // Collects the browser launchers that have finished, so that none lingers as a zombie.
@@ -32,6 +29,7 @@ class DesktopPlatform : public engine::Platform {
 
  private:
   std::string opener_;
+  CurlTransport network_;
   std::vector<pid_t> launchers_;
   bool quitRequested_ = false;
 };

@@ -142,7 +142,7 @@ struct AddressCase {
 
 class WebAddresses : public testing::TestWithParam<AddressCase> {};
 
-TEST_P(WebAddresses, OnlyPlainHttpAndHttpsOpen) { EXPECT_EQ(isWebAddress(GetParam().url), GetParam().opens); }
+TEST_P(WebAddresses, OnlyPlainHttpAndHttpsOpen) { EXPECT_EQ(engine::isWebAddress(GetParam().url), GetParam().opens); }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, WebAddresses,
                          testing::Values(AddressCase{"StorePage", "https://play.google.com/store/apps/dev?id=0", true},
