@@ -8,8 +8,10 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "host/headless/demo_road.h"
+#include "host/sdl/ad_overlay.h"
 #include "host/sdl/desktop_platform.h"
 #include "host/sdl/frame_pacer.h"
 #include "host/sdl/letterbox.h"
@@ -55,7 +57,7 @@ void startSize(int& width, int& height) {
 class Window {
  public:
   Window(SDL_Window* window, SDL_Renderer* renderer, Session& session, DesktopPlatform& platform)
-      : window_(window), renderer_(renderer), session_(session), platform_(platform),
+      : window_(window), renderer_(renderer), session_(session), platform_(platform), overlay_(session.simulatedAds()),
         hand_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)),
         arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)) {}
 
@@ -117,7 +119,7 @@ class Window {
         }
         std::string key = stageKeyName(e.key.keysym.sym);
         if (key.empty()) return false;
-        stage.keyDown(key);
+        if (!overlay_.key(key)) stage.keyDown(key);
         return true;
       }
       case SDL_KEYUP: {
@@ -126,7 +128,7 @@ class Window {
         return false;
       }
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || pressing_ == Press::Finger) return false;
+        if (e.motion.which == SDL_TOUCH_MOUSEID || pressing_ == Press::Finger || overlayHolds_) return false;
         pointerInside_ = true;
         stage.pointerMove(fromWindow(e.motion.x, e.motion.y));
         return true;
@@ -134,28 +136,31 @@ class Window {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pressing_ != Press::None) return false;
         pointerInside_ = true;
         pressing_ = Press::Mouse;
-        stage.pointerDown(fromWindow(e.button.x, e.button.y));
+        overlayHolds_ = overlay_.press(e.button.x * pixelsPerUnitX(), e.button.y * pixelsPerUnitY(), frameWidth_,
+                                       frameHeight_);
+        if (!overlayHolds_) stage.pointerDown(fromWindow(e.button.x, e.button.y));
         return true;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || pressing_ != Press::Mouse)
           return false;
         pressing_ = Press::None;
-        stage.pointerUp(fromWindow(e.button.x, e.button.y));
+        if (!std::exchange(overlayHolds_, false)) stage.pointerUp(fromWindow(e.button.x, e.button.y));
         return true;
       case SDL_FINGERDOWN:
         if (pressing_ != Press::None) return false;
         pressing_ = Press::Finger;
         finger_ = e.tfinger.fingerId;
-        stage.pointerDown(fromTouch(e.tfinger.x, e.tfinger.y));
+        overlayHolds_ = overlay_.press(e.tfinger.x * frameWidth_, e.tfinger.y * frameHeight_, frameWidth_, frameHeight_);
+        if (!overlayHolds_) stage.pointerDown(fromTouch(e.tfinger.x, e.tfinger.y));
         return true;
       case SDL_FINGERMOTION:
-        if (pressing_ != Press::Finger || e.tfinger.fingerId != finger_) return false;
+        if (pressing_ != Press::Finger || e.tfinger.fingerId != finger_ || overlayHolds_) return false;
         stage.pointerMove(fromTouch(e.tfinger.x, e.tfinger.y));
         return true;
       case SDL_FINGERUP:
         if (pressing_ != Press::Finger || e.tfinger.fingerId != finger_) return false;
         pressing_ = Press::None;
-        stage.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
+        if (!std::exchange(overlayHolds_, false)) stage.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
         return true;
       default:
         return false;
@@ -166,15 +171,20 @@ class Window {
   void releasePointer() {
     if (pressing_ == Press::None) return;
     pressing_ = Press::None;
-    session_.stage().pointerUp(session_.stage().pointer());
+    if (!std::exchange(overlayHolds_, false)) session_.stage().pointerUp(session_.stage().pointer());
   }
 
   // Mouse positions are in window units, which high-DPI screens draw at several pixels each.
-  engine::Point fromWindow(int x, int y) const {
+  engine::Point fromWindow(int x, int y) const { return letterbox_.toStage(x * pixelsPerUnitX(), y * pixelsPerUnitY()); }
+  double pixelsPerUnitX() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    double sx = w > 0 ? double(frameWidth_) / w : 1, sy = h > 0 ? double(frameHeight_) / h : 1;
-    return letterbox_.toStage(x * sx, y * sy);
+    return w > 0 ? double(frameWidth_) / w : 1;
+  }
+  double pixelsPerUnitY() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h > 0 ? double(frameHeight_) / h : 1;
   }
 
   engine::Point fromTouch(float x, float y) const { return letterbox_.toStage(x * frameWidth_, y * frameHeight_); }
@@ -211,6 +221,9 @@ class Window {
   // and nothing presented.
   void present() {
     if (!ensureFrame()) return;
+    // Where a test ad came or went the stage is redrawn whole; one that stays is drawn again over
+    // whatever the stage redrew.
+    if (overlay_.changed()) wholeFrame_ = true;
     cairo_t* cr = cairo_create(frame_);
     if (wholeFrame_) {
       cairo_set_source_rgb(cr, ((kBarColour >> 16) & 0xff) / 255.0, ((kBarColour >> 8) & 0xff) / 255.0,
@@ -219,9 +232,10 @@ class Window {
     }
     auto drawn = session_.renderer().update(session_.stage(), cr, letterbox_.scale, letterbox_.dx, letterbox_.dy,
                                             wholeFrame_);
-    cairo_destroy(cr);
     bool whole = wholeFrame_;
     wholeFrame_ = false;
+    if (!drawn.empty() || whole) overlay_.draw(cr, frameWidth_, frameHeight_);
+    cairo_destroy(cr);
     if (drawn.empty() && !whole) return;
     cairo_surface_flush(frame_);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
@@ -252,6 +266,8 @@ class Window {
   SDL_Renderer* renderer_;
   Session& session_;
   DesktopPlatform& platform_;
+  AdOverlay overlay_;
+  bool overlayHolds_ = false;  // the press under way landed on a test ad, not on the stage
   SDL_Cursor* hand_;
   SDL_Cursor* arrow_;
   SDL_Cursor* shown_ = nullptr;
