@@ -108,8 +108,8 @@ void buildBusyScene(engine::Stage& stage) {
 void BM_RenderBusyScene(benchmark::State& state) {
   QuietLog log;
   IdlePlatform platform;
-  engine::ArtLibrary::setDirectory(pictureFolder(), log);
   engine::Runtime runtime(log, platform);
+  runtime.art().setDirectory(pictureFolder());
   buildBusyScene(runtime.stage());
   int width = int(state.range(0)), height = width * 9 / 16;
   double scale = width / engine::kStageWidth;

@@ -18,17 +18,10 @@ bool validName(const std::string& name) {
 
 }  // namespace
 
-ArtLibrary& ArtLibrary::shared() {
-  static ArtLibrary library;
-  return library;
-}
-
-void ArtLibrary::setDirectory(const std::string& folder, EventLog& log) {
-  ArtLibrary& library = shared();
-  library.forget();
-  library.folder_ = folder;
-  library.log_ = &log;
-  registerFonts((std::filesystem::path(folder) / "fonts").string(), log);
+void ArtLibrary::setDirectory(const std::string& folder) {
+  forget();
+  folder_ = folder;
+  registerFonts((std::filesystem::path(folder) / "fonts").string(), log_);
 }
 
 ArtLibrary::~ArtLibrary() { forget(); }
@@ -45,7 +38,7 @@ void ArtLibrary::forget() {
 }
 
 void ArtLibrary::fail(const std::string& name, const std::string& why) {
-  if (log_) log_->write("fail picture " + name + ": " + why);
+  log_.write("fail picture " + name + ": " + why);
 }
 
 ArtLibrary::Picture ArtLibrary::load(const std::string& name) {
@@ -77,7 +70,8 @@ ArtLibrary::Picture ArtLibrary::load(const std::string& name) {
   RsvgRectangle viewBox{};
   if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 && height > 0) {
     picture.size = {width, height};
-  } else if (rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox),
+  } else if (rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox,
+                                                  &viewBox),
              hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
     picture.size = {viewBox.width, viewBox.height};
   } else {

@@ -15,8 +15,8 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace engine {
 
-// The pictures of the asset folder (<folder>/pictures/NAME.svg), for the whole process: each is
-// parsed once, on first use, and drawn once per pixel size, then reused. A picture that is
+// The pictures of the asset folder (<folder>/pictures/NAME.svg), for one runtime: each is parsed
+// once, on first use, and drawn once per pixel size, then reused. A picture that is
 // missing or cannot be read is reported once, as `fail picture NAME: WHY`, and shows as nothing.
 class ArtLibrary {
  public:
@@ -28,12 +28,14 @@ class ArtLibrary {
     double width, height;
   };
 
-  static ArtLibrary& shared();
-  // Done once at start: the asset folder, whose fonts/ it also registers, and the log that
-  // receives its failures (it must outlive every use of the library).
-  static void setDirectory(const std::string& folder, EventLog& log);
-
+  // `log` receives its failures; it must outlive the library.
+  explicit ArtLibrary(EventLog& log) : log_(log) {}
   ~ArtLibrary();
+  ArtLibrary(const ArtLibrary&) = delete;
+  ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+  // Done once at start: the asset folder, whose fonts/ it also registers.
+  void setDirectory(const std::string& folder);
 
   // The picture's own size; nothing when it cannot be shown.
   std::optional<Size> pictureSize(const std::string& name);
@@ -55,14 +57,13 @@ class ArtLibrary {
     std::list<RasterKey>::iterator recent;
   };
 
-  ArtLibrary() = default;
   const Picture& picture(const std::string& name);
   Picture load(const std::string& name);
   void fail(const std::string& name, const std::string& why);
   void forget();
 
   std::string folder_;
-  EventLog* log_ = nullptr;
+  EventLog& log_;
   std::map<std::string, Picture> pictures_;
   std::map<RasterKey, Raster> rasters_;
   std::list<RasterKey> recent_;  // most recently drawn first

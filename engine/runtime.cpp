@@ -8,7 +8,7 @@
 namespace engine {
 
 Runtime::Runtime(EventLog& log, Platform& platform, uint64_t seed)
-    : log_(log), platform_(platform), mixer_(log, library_, nullptr), random_(seed),
+    : log_(log), platform_(platform), mixer_(log, library_, nullptr), random_(seed), art_(log),
       stage_(std::make_shared<Stage>(*this)), notices_(std::make_shared<NoticeQueue>()),
       network_(std::make_shared<Network>(platform.transport(), notices_)) {}
 

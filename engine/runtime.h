@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/art_library.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/network.h"
@@ -48,7 +49,11 @@ class Runtime {
   Mixer& mixer() { return mixer_; }
   Timers& timers() { return timers_; }
   Random& random() { return random_; }
+<<<<<<< HEAD
   const std::shared_ptr<Network>& network() const { return network_; }
+=======
+  ArtLibrary& art() { return art_; }
+>>>>>>> 1e59d9f (Each runtime owns its pictures and reports its own text faults: two runs in one process share nothing)
 
   void tick();
   uint64_t tickCount() const { return ticks_; }
@@ -88,6 +93,7 @@ class Runtime {
   Mixer mixer_;
   Timers timers_;
   Random random_;
+  ArtLibrary art_;
   std::shared_ptr<Stage> stage_;
   uint64_t ticks_ = 0;
   std::function<void()> afterTick_;

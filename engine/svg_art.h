@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class ArtLibrary;
+
 // A picture from the art library shown in a box of width x height: whole and centred at its own
 // proportions, or stretched over the box. Its drawn pixels, for the pointer, are the picture's
 // own (opacity above a small threshold), not the box.
@@ -24,7 +26,8 @@ class SvgArt : public DisplayObject, public Painted {
   double boxHeight() const { return height_; }
   void setBoxSize(double width, double height);
 
-  // Where the picture stands within the box; empty when it cannot be shown.
+  // Where the picture stands within the box; empty when it cannot be shown, or while the
+  // object is off the stage (the pictures are its runtime's).
   Rect pictureRect() const;
 
   Rect contentBounds() const override { return Rect::of(0, 0, width_, height_); }
@@ -32,12 +35,15 @@ class SvgArt : public DisplayObject, public Painted {
   void paint(cairo_t* cr, double alpha) const override;
 
  private:
-  void fit();
+  // The stage's art library, or nullptr off the stage.
+  ArtLibrary* library() const;
+  const Rect& placed() const;
 
   std::string picture_;
   double width_, height_;
   Fit fit_;
-  Rect rect_;
+  mutable bool fitted_ = false;
+  mutable Rect rect_;
 };
 
 }  // namespace engine

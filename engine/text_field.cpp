@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/runtime.h"
 #include "engine/text_markup.h"
 
 namespace engine {
@@ -16,8 +17,6 @@ namespace {
 
 // 72 dots an inch make a markup point one unit, so <font size> and the format agree.
 constexpr double kResolution = 72;
-
-EventLog* textLog = nullptr;
 
 // One context for every field: unhinted, so that text measures the same at every scale.
 PangoContext* sharedContext() {
@@ -43,14 +42,15 @@ bool isFontFile(const std::filesystem::path& path) {
 }  // namespace
 
 void registerFonts(const std::string& folder, EventLog& log) {
-  textLog = &log;
+  // Fontconfig's application fonts are the process's own; a folder is added to them once.
   static std::set<std::string> registered;
   if (!registered.insert(folder).second) return;
   std::error_code failure;
   int added = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
     if (!entry.is_regular_file() || !isFontFile(entry.path())) continue;
-    if (FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(entry.path().c_str()))) {
+    if (FcConfigAppFontAddFile(FcConfigGetCurrent(),
+                               reinterpret_cast<const FcChar8*>(entry.path().c_str()))) {
       ++added;
     } else {
       log.write("fail fonts " + entry.path().string() + ": not a font fontconfig can read");
@@ -68,7 +68,10 @@ void registerFonts(const std::string& folder, EventLog& log) {
 }
 
 TextField::TextField(double width, double height, TextFormat format)
-    : DisplayObject("TextField"), width_(width), height_(height), format_(std::move(format)),
+    : DisplayObject("TextField"),
+      width_(width),
+      height_(height),
+      format_(std::move(format)),
       layout_(pango_layout_new(sharedContext())) {
   relayout();
 }
@@ -87,10 +90,8 @@ void TextField::setHtmlText(std::string_view markup) {
   text_ = std::move(parsed.plain);
   pangoMarkup_ = std::move(parsed.pango);
   markupError_ = std::move(parsed.error);
-  if (!markupError_.empty() && textLog) {
-    textLog->write("fail text " + (name().empty() ? className() : name()) + ": " + markupError_ +
-                   ", shown as plain text");
-  }
+  markupReported_ = false;
+  reportMarkupError();
   relayout();
 }
 
@@ -147,7 +148,19 @@ double TextField::textHeight() const {
   return double(logical.height) / PANGO_SCALE;
 }
 
+// On the diagnostic channel of the runtime the field is shown in: at once when it is on the
+// stage, else when it is first drawn.
+void TextField::reportMarkupError() const {
+  if (markupError_.empty() || markupReported_) return;
+  Stage* s = stage();
+  if (!s) return;
+  markupReported_ = true;
+  s->stageRuntime().log().write("fail text " + (name().empty() ? className() : name()) + ": " + markupError_ +
+                                ", shown as plain text");
+}
+
 void TextField::paint(cairo_t* cr, double alpha) const {
+  reportMarkupError();
   if (text_.empty() || !(width_ > 0) || !(height_ > 0)) return;
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width_, height_);
@@ -156,7 +169,9 @@ void TextField::paint(cairo_t* cr, double alpha) const {
   if (alpha < 1) cairo_push_group(cr);
   if (pango_layout_get_width(layout_) < 0) {
     double spare = width_ - textWidth();
-    double shift = format_.align == TextAlign::Center ? spare / 2 : format_.align == TextAlign::Right ? spare : 0;
+    double shift = format_.align == TextAlign::Center  ? spare / 2
+                   : format_.align == TextAlign::Right ? spare
+                                                       : 0;
     cairo_translate(cr, shift, 0);
   }
   uint32_t rgb = format_.color;

@@ -64,7 +64,10 @@ class TextField : public DisplayObject, public Painted {
   TextFormat format_;
   std::string text_;
   std::string pangoMarkup_;  // empty: the text is plain
+  void reportMarkupError() const;
+
   std::string markupError_;
+  mutable bool markupReported_ = false;
   PangoLayout* layout_;
 };
 

@@ -28,7 +28,7 @@ Session::Session(const Options& options, engine::EventLog& log, engine::Platform
 void Session::start(const Options& options, shell::AdClient& adClient) {
   std::string assets = assetDirectory();
   runtime_->soundLibrary().loadManifest(assets + "/sounds/sounds.tsv", runtime_->log());
-  engine::ArtLibrary::setDirectory(assets, runtime_->log());
+  runtime_->art().setDirectory(assets);
   shell::AppSettings settings;
   if (!options.promoBase.empty()) settings.promoBase = options.promoBase;
   root_ = shell::startApp(*runtime_, settings, adClient);

@@ -12,23 +12,17 @@ using testing::DrawingStage;
 using testing::expectMatchesGolden;
 using testing::RecordingLog;
 
-// The library is the process's: it reports to a log that lives as long.
-RecordingLog& artLog() {
-  static RecordingLog log;
-  return log;
-}
-
-class SvgArtTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ArtLibrary::setDirectory(SPROUT_TEST_DATA, artLog());
-    artLog().lines.clear();
+// Each runtime has its own library of pictures, reporting to the runtime's log.
+struct PictureStage : DrawingStage {
+  PictureStage() {
+    runtime.art().setDirectory(SPROUT_TEST_DATA);
+    log.lines.clear();
   }
-  ArtLibrary& library() { return ArtLibrary::shared(); }
+  ArtLibrary& library() { return runtime.art(); }
 };
 
-TEST_F(SvgArtTest, PicturesFitTheirBoxesAndMatchTheGolden) {
-  DrawingStage s;
+TEST(SvgArt, PicturesFitTheirBoxesAndMatchTheGolden) {
+  PictureStage s;
   auto& contained = s.add<SvgArt>("badge", 300, 400);  // a 2:1 picture in a tall box: centred
   contained.setPosition(40, 40);
   auto& stretched = s.add<SvgArt>("badge", 300, 400, SvgArt::Fit::Stretch);
@@ -53,8 +47,9 @@ TEST_F(SvgArtTest, PicturesFitTheirBoxesAndMatchTheGolden) {
   expectMatchesGolden(*drawn, "render_svg");
 }
 
-TEST_F(SvgArtTest, TheHitFollowsThePicturesOwnPixels) {
-  SvgArt badge("badge", 200, 200);  // picture at y 50..150, ring centred at (50, 100)
+TEST(SvgArt, TheHitFollowsThePicturesOwnPixels) {
+  PictureStage s;
+  auto& badge = s.add<SvgArt>("badge", 200, 200);  // picture at y 50..150, ring centred at (50, 100)
   EXPECT_TRUE(badge.hitContent({50 + 36, 100}));   // on the ring
   EXPECT_FALSE(badge.hitContent({50, 100}));       // the ring's hole
   EXPECT_TRUE(badge.hitContent({150, 120}));       // the triangle
@@ -64,12 +59,13 @@ TEST_F(SvgArtTest, TheHitFollowsThePicturesOwnPixels) {
   EXPECT_EQ(badge.className(), "SvgArt");
 }
 
-TEST_F(SvgArtTest, EachPictureIsReadOnceAndDrawnOncePerSize) {
-  DrawingStage s;
+TEST(SvgArt, EachPictureIsReadOnceAndDrawnOncePerSize) {
+  PictureStage s;
+  auto library = [&]() -> ArtLibrary& { return s.library(); };
   int parses = library().parses();
   for (int i = 0; i < 20; ++i) s.add<SvgArt>("badge", 120, 60).setPosition(i * 60, 100);
-  EXPECT_EQ(library().parses(), parses + 1);
   s.draw();
+  EXPECT_EQ(library().parses(), parses + 1);
   int rasterisations = library().rasterisations();
   for (int frame = 0; frame < 5; ++frame) s.draw();
   EXPECT_EQ(library().rasterisations(), rasterisations);
@@ -79,8 +75,9 @@ TEST_F(SvgArtTest, EachPictureIsReadOnceAndDrawnOncePerSize) {
   EXPECT_EQ(library().parses(), parses + 1);
 }
 
-TEST_F(SvgArtTest, MissingAndBrokenPicturesAreReportedOnceAndDrawNothing) {
-  DrawingStage s;
+TEST(SvgArt, MissingAndBrokenPicturesAreReportedOnceAndDrawNothing) {
+  PictureStage s;
+  auto& artLog = s.log;
   s.add<SvgArt>("nosuch", 200, 200);
   s.add<SvgArt>("broken", 200, 200).setX(300);
   s.add<SvgArt>("../pictures/badge", 200, 200);
@@ -90,11 +87,11 @@ TEST_F(SvgArtTest, MissingAndBrokenPicturesAreReportedOnceAndDrawNothing) {
   for (int y = 0; y < 200; y += 7) {
     for (int x = 0; x < 800; x += 7) ASSERT_EQ(drawn->pixel(x, y), 0xffffffffu) << x << "," << y;
   }
-  ASSERT_EQ(artLog().lines.size(), 3u);
-  EXPECT_EQ(artLog().lines[0],
+  ASSERT_EQ(artLog.lines.size(), 3u);
+  EXPECT_EQ(artLog.lines[0],
             "fail picture nosuch: no file " + std::string(SPROUT_TEST_DATA) + "/pictures/nosuch.svg");
-  EXPECT_EQ(artLog().lines[1].rfind("fail picture broken: unreadable SVG: ", 0), 0u) << artLog().lines[1];
-  EXPECT_EQ(artLog().lines[2], "fail picture ../pictures/badge: not a picture name");
+  EXPECT_EQ(artLog.lines[1].rfind("fail picture broken: unreadable SVG: ", 0), 0u) << artLog.lines[1];
+  EXPECT_EQ(artLog.lines[2], "fail picture ../pictures/badge: not a picture name");
   EXPECT_FALSE(s.stage().childAt(0).hitContent({100, 100}));
 }
 

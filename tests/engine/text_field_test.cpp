@@ -48,16 +48,28 @@ TEST(TextField, ShowsPlainAndFormattedTextAndGivesThePlainTextBack) {
   EXPECT_FALSE(field.hitContent({10, -1}));
 }
 
+// Reported once, on the log of the runtime that shows the field: at once on the stage, or when
+// a field given its text off the stage is first drawn.
 TEST(TextField, MalformedMarkupShowsAsItStandsAndIsReported) {
-  RecordingLog& log = textLog();
-  log.lines.clear();
-  TextField field(300, 50);
+  textLog();
+  DrawingStage s;
+  auto& field = s.add<TextField>(300, 50);
   field.setName("caption");
   field.setHtmlText("<b>cat");
   EXPECT_EQ(field.text(), "<b>cat");
   EXPECT_EQ(field.markupError(), "<b> left open");
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0], "fail text caption: <b> left open, shown as plain text");
+  ASSERT_EQ(s.log.lines.size(), 1u);
+  EXPECT_EQ(s.log.lines[0], "fail text caption: <b> left open, shown as plain text");
+
+  auto later = std::make_shared<TextField>(300, 50);
+  later->setName("later");
+  later->setHtmlText("<i>dog");
+  s.stage().addChild(later);
+  EXPECT_EQ(s.log.lines.size(), 1u);
+  s.draw();
+  s.draw();
+  ASSERT_EQ(s.log.lines.size(), 2u);
+  EXPECT_EQ(s.log.lines[1], "fail text later: <i> left open, shown as plain text");
 }
 
 TEST(TextField, LinesAreAlignedInTheirBox) {
