@@ -49,11 +49,8 @@ class Runtime {
   Mixer& mixer() { return mixer_; }
   Timers& timers() { return timers_; }
   Random& random() { return random_; }
-<<<<<<< HEAD
   const std::shared_ptr<Network>& network() const { return network_; }
-=======
   ArtLibrary& art() { return art_; }
->>>>>>> 1e59d9f (Each runtime owns its pictures and reports its own text faults: two runs in one process share nothing)
 
   void tick();
   uint64_t tickCount() const { return ticks_; }
