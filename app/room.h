@@ -14,9 +14,9 @@
 // scene table gives it, once per process, and keeps its state on each root that is made; it
 // reaches the root only through `Root`.
 //
-// Depths on the root: shell art 0-99, navigation and lessons 100-899, games 1000-1999, the exit
-// panel 10000 over every screen, and the exit button 10001 above it (a press on it while the
-// panel shows must still reach it).
+// Depths on the root: shell art 0-99, navigation and lessons 100-899, games 1000-1999, the wait
+// panel 9000 over its screen, the exit panel 10000 over every screen, and the exit button 10001
+// above it (a press on it while the panel shows must still reach it).
 namespace app {
 
 class Room;
@@ -35,6 +35,13 @@ class Root : public engine::MovieClip {
   // The banner's visibility, guarded as every advertising call is.
   virtual void AdMob_setVisibility_T() = 0;
   virtual void AdMob_setVisibility_F() = 0;
+  // The interstitial, as the wait panel offers it: request an ad (not guarded), show a loaded
+  // one or request another, and test whether one is loaded (setting `ReadyAdOk`).
+  virtual void AdMob__BanerBaene_installx() = 0;
+  virtual void AdMob_showPending() = 0;
+  virtual void is_AdMob_showPending() = 0;
+  static constexpr int kAdReady = 111;  // ReadyAdOk when a test found an interstitial loaded
+  int ReadyAdOk = 0;
 
   // Steps that the frame of the scene runs after the scene's own entry steps.
   virtual void addFrameSteps(SceneId scene, int frame, std::function<void()> steps) = 0;

@@ -38,13 +38,11 @@ class RootTimeline : public app::Root {
   void bannerSetUp();
   void AdMob_setVisibility_T() override;
   void AdMob_setVisibility_F() override;
-  void AdMob__BanerBaene_installx();
-  void AdMob_showPending();
-  void is_AdMob_showPending();
+  void AdMob__BanerBaene_installx() override;
+  void AdMob_showPending() override;
+  void is_AdMob_showPending() override;
   void dismissedHandler();
   std::string bannerState() const;  // none, shown or hidden
-  static constexpr int kAdReady = 111;  // ReadyAdOk when a test found an interstitial loaded
-  int ReadyAdOk = 0;
 
   // Start-up, keys and the exit button (shell/keys.cpp).
   void startUpFrame1();

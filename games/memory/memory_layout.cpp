@@ -1,4 +1,5 @@
 #include "app/room.h"
+#include "app/wait_panel.h"
 #include "engine/stage.h"
 #include "games/memory/memory_art.h"
 #include "games/memory/memory_card.h"
@@ -22,6 +23,8 @@ void placeMemoryGame(engine::TimelineBuilder& root) {
              art::gameBackdrop);
   root.place(kBackdropDepth, "", app::at(root, SceneId::Memory, end), app::at(root, SceneId::Memory, end),
              art::winScreen);
+  // The end screen is a natural break: the game is over, so an interstitial may be offered.
+  app::placeWaitPanel(root, app::at(root, SceneId::Memory, end));
 
   for (const auto& level : kMemoryLevels) {
     const CardGrid& grid = level.grid;

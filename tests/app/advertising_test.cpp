@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes.h"
+#include "app/wait_panel.h"
 #include "host/headless/driver.h"
 #include "host/options.h"
 #include "host/session.h"
@@ -292,7 +294,7 @@ TEST_F(Advertising, ShowPendingShowsALoadedAdOrAsksForOne) {
   root().AdMob_showPending();
   ads_.loaded = true;
   root().is_AdMob_showPending();
-  EXPECT_EQ(root().ReadyAdOk, shell::RootTimeline::kAdReady);
+  EXPECT_EQ(root().ReadyAdOk, app::Root::kAdReady);
   root().AdMob_showPending();
   EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.isLoaded", "interstitial.load", "interstitial.isLoaded",
                                                   "interstitial.isLoaded", "interstitial.show"}));
@@ -319,6 +321,122 @@ TEST_F(Advertising, DismissedAsksForANewAdThroughTheQueue) {
   ads_.dismissed();
   ads_.handOver(ads_.view("late"));
   EXPECT_TRUE(newCalls().empty());
+}
+
+// The wait panel on the memory game's end screen, the banner shown before it comes.
+class WaitPanelCycle : public Advertising {
+ protected:
+  void SetUp() override {
+    start();
+    tick(200);
+    ads_.handOver(ads_.view("banner"));
+    tick();
+    const auto& memory = app::scene(app::SceneId::Memory);
+    jump(memory.length, std::string(memory.name).c_str());
+    newLines();
+    newCalls();
+  }
+  engine::MovieClip& panel() { return root().child<engine::MovieClip>("waitPanelS"); }
+  // Ticks up to the panel's frame, checking after each one that no ready signal is left.
+  void tickTo(int frame) {
+    while (panel().playing() && panel().currentFrame() < frame) {
+      tick();
+      ASSERT_EQ(root().ReadyAdOk, 0) << "after frame " << panel().currentFrame();
+    }
+    ASSERT_EQ(panel().currentFrame(), frame);
+  }
+};
+
+// With nothing loaded the panel rests at "EXitPanelWait", showing nothing, asks for an ad and
+// leaves the banner as it was.
+TEST_F(WaitPanelCycle, WithNoAdLoadedRestsAndShowsNothing) {
+  EXPECT_EQ(panel().className(), "SymbolWitePcopy2_206");
+  tick();
+  EXPECT_EQ(panel().currentFrameLabel(), app::WaitPanel::kRestLabel);
+  EXPECT_FALSE(panel().playing());
+  EXPECT_EQ(panel().width(), 0);
+  EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.isLoaded", "interstitial.load"}));
+  EXPECT_TRUE(newLines().empty());
+  EXPECT_EQ(root().ReadyAdOk, 0);
+  EXPECT_EQ(root().bannerState(), "shown");
+  tick(60);
+  EXPECT_EQ(panel().currentFrameLabel(), app::WaitPanel::kRestLabel);
+  EXPECT_TRUE(newCalls().empty());
+}
+
+// Loaded: the banner hides and the card shows at frame 2, sounds stop and the interstitial
+// shows at 18, and 48 asks for the next ad and shows the banner. Loaded no more by frame 18:
+// nothing shows, another ad is asked for, and 48 still shows the banner.
+TEST_F(WaitPanelCycle, WithAnAdLoadedRunsTheBreak) {
+  for (bool stillLoadedAt18 : {true, false}) {
+    SCOPED_TRACE(stillLoadedAt18 ? "still loaded at 18" : "gone by 18");
+    SetUp();
+    ads_.loaded = true;
+    tickTo(app::WaitPanel::kTestFrame);
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.isLoaded", "banner.hide"}));
+    EXPECT_EQ(root().bannerState(), "hidden");
+    EXPECT_GT(panel().width(), 400) << "the break card";
+    EXPECT_TRUE(panel().playing());
+
+    ads_.loaded = stillLoadedAt18;
+    tickTo(app::WaitPanel::kShowFrame);
+    if (stillLoadedAt18) {
+      EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.isLoaded", "interstitial.show"}));
+      EXPECT_EQ(newLines(), (std::vector<std::string>{"trace showInterstitial", "stopsounds"}));
+    } else {
+      EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.isLoaded", "interstitial.load"}));
+      EXPECT_EQ(newLines(), (std::vector<std::string>{"trace showInterstitial"}));
+    }
+
+    tickTo(app::WaitPanel::kDoneFrame);
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.load", "banner.show"}));
+    EXPECT_EQ(newLines(), (std::vector<std::string>{"trace loadInterstitial"}));
+    EXPECT_EQ(root().bannerState(), "shown");
+    EXPECT_FALSE(panel().playing());
+    EXPECT_EQ(panel().width(), 0);
+  }
+}
+
+// A failing test for an ad is caught silently and the panel rests; a failing request at frame
+// 48 is not guarded, so that frame's action ends there and the banner stays hidden.
+TEST_F(WaitPanelCycle, FailingCallsEndWhereTheirGuardSays) {
+  ads_.loaded = true;
+  ads_.failing = {"interstitial.isLoaded"};
+  tick();
+  EXPECT_EQ(panel().currentFrameLabel(), app::WaitPanel::kRestLabel);
+  EXPECT_TRUE(newLines().empty());
+
+  ads_.failing = {"interstitial.load"};
+  SetUp();
+  ads_.loaded = true;
+  tickTo(app::WaitPanel::kDoneFrame);
+  EXPECT_EQ(newLines(), (std::vector<std::string>{"trace showInterstitial", "stopsounds", "trace loadInterstitial",
+                                                  "fail SymbolWitePcopy2_206 frame 48: interstitial.load failed"}));
+  EXPECT_EQ(root().bannerState(), "hidden");
+  EXPECT_FALSE(panel().playing());
+}
+
+// The panel stands only at natural breaks: never during start-up, a lesson or a game.
+TEST(WaitPanelPlaces, OnlyTheBreaks) {
+  const std::set<std::pair<app::SceneId, int>> breaks = {
+      {app::SceneId::Memory, app::scene(app::SceneId::Memory).length},
+  };
+  RecordedLines log;
+  NoPlatform platform;
+  host::Session session(host::Options{}, log, platform);
+  auto& root = session.root();
+  for (int i = 0; i < 200; ++i) {
+    session.runtime().tick();
+    ASSERT_EQ(root.findChild("waitPanelS"), nullptr) << "start-up tick " << i;
+  }
+  std::set<std::pair<app::SceneId, int>> found;
+  for (const auto& scene : app::scenes()) {
+    for (int frame = scene.length; frame >= 1; --frame) {
+      root.gotoAndStop(frame, scene.name);
+      if (root.findChild("waitPanelS")) found.insert({scene.id, root.currentFrame()});
+    }
+  }
+  EXPECT_EQ(found, breaks);
 }
 
 // The simulated client serves only requests marked child-directed, under the age of consent
