@@ -11,7 +11,7 @@ class SimulatedInterstitial;
 
 // Shared with the views it hands out, which may outlive the client: a view whose client is
 // gone refuses every request.
-struct SimulatedAds::State {
+struct SimulatedAds::State : std::enable_shared_from_this<State> {
   State(engine::Runtime& runtime, Pace pace) : runtime(runtime), pace(pace) {}
 
   engine::Runtime& runtime;
@@ -23,6 +23,8 @@ struct SimulatedAds::State {
   std::shared_ptr<SimulatedBanner> banner;
   std::shared_ptr<SimulatedInterstitial> interstitial;
   int bannerTimer = 0;
+
+  bool handOverBanner();
 };
 
 namespace {
@@ -122,11 +124,6 @@ class SimulatedInterstitial : public Interstitial, public std::enable_shared_fro
 SimulatedAds::SimulatedAds(engine::Runtime& runtime, Pace pace)
     : state_(std::make_shared<State>(runtime, pace)) {}
 
-// The timers' actions hold the views weakly; only the banner's hand-over names the client.
-SimulatedAds::~SimulatedAds() {
-  if (state_->bannerTimer) state_->runtime.timers().cancel(state_->bannerTimer);
-}
-
 void SimulatedAds::setUpAdMob() { state_->setUp = true; }
 
 RequestConfiguration SimulatedAds::requestConfiguration() const { return state_->configuration; }
@@ -144,10 +141,13 @@ void SimulatedAds::createBannerView(BannerHandOver handOver) {
   if (!state_->initialised) throw std::logic_error("the advertising client is not initialised");
   state_->handOver = std::move(handOver);
   if (state_->pace != Pace::Timed || state_->bannerTimer) return;
+  std::weak_ptr<State> weak = state_;
   state_->bannerTimer = state_->runtime.timers().start(kBannerDelayMs, state_->runtime.nowMs(), nullptr,
-                                                       "SimulatedAds.bannerHandOver", [this] {
-                                                         state_->bannerTimer = 0;
-                                                         handOverBanner();
+                                                       "SimulatedAds.bannerHandOver", [weak] {
+                                                         if (auto state = weak.lock()) {
+                                                           state->bannerTimer = 0;
+                                                           state->handOverBanner();
+                                                         }
                                                        });
 }
 
@@ -157,12 +157,14 @@ std::shared_ptr<Interstitial> SimulatedAds::createInterstitial() {
   return state_->interstitial;
 }
 
-bool SimulatedAds::handOverBanner() {
-  if (!state_->handOver) return false;
-  if (!state_->banner) state_->banner = std::make_shared<SimulatedBanner>(state_);
-  state_->handOver(state_->banner);
+bool SimulatedAds::State::handOverBanner() {
+  if (!handOver) return false;
+  if (!banner) banner = std::make_shared<SimulatedBanner>(weak_from_this());
+  handOver(banner);
   return true;
 }
+
+bool SimulatedAds::handOverBanner() { return state_->handOverBanner(); }
 
 bool SimulatedAds::setInterstitialLoaded(bool loaded) {
   if (!state_->interstitial) return false;

@@ -24,7 +24,6 @@ class SimulatedAds : public AdClient {
   static constexpr double kInterstitialDelayMs = 4000;
 
   SimulatedAds(engine::Runtime& runtime, Pace pace);
-  ~SimulatedAds() override;
 
   bool isAvailable() const override { return true; }
   bool supportsAdMob() const override { return true; }
@@ -49,6 +48,7 @@ class SimulatedAds : public AdClient {
   struct State;
 
  private:
+  // Held weakly by the views and the timers it hands out.
   std::shared_ptr<State> state_;
 };
 

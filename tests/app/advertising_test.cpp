@@ -301,8 +301,8 @@ TEST_F(Advertising, ShowPendingShowsALoadedAdOrAsksForOne) {
   EXPECT_EQ(newLines(), (std::vector<std::string>{"trace showInterstitial", "trace showInterstitial", "stopsounds"}));
 }
 
-// The dismissed event asks for a new ad on the next tick, also when nothing was showing; and
-// callbacks that come after the session has ended are dropped.
+// The dismissed event asks for a new ad on the next tick, also when nothing was showing, with
+// no guard of its own; callbacks that come after the session has ended are dropped.
 TEST_F(Advertising, DismissedAsksForANewAdThroughTheQueue) {
   start();
   tick(200);
@@ -315,6 +315,13 @@ TEST_F(Advertising, DismissedAsksForANewAdThroughTheQueue) {
   ads_.dismissed();
   tick();
   EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.load", "interstitial.load"}));
+
+  newLines();
+  ads_.failing = {"interstitial.load"};
+  ads_.dismissed();
+  tick();
+  EXPECT_EQ(newLines(), (std::vector<std::string>{"fail RootTimeline.dismissedHandler: interstitial.load failed"}));
+  newCalls();
 
   ads_.dismissed();
   session_.reset();
@@ -414,6 +421,23 @@ TEST_F(WaitPanelCycle, FailingCallsEndWhereTheirGuardSays) {
                                                   "fail SymbolWitePcopy2_206 frame 48: interstitial.load failed"}));
   EXPECT_EQ(root().bannerState(), "hidden");
   EXPECT_FALSE(panel().playing());
+}
+
+// On a device without advertising the panel rests every time, and writes nothing.
+TEST(WaitPanelWithoutAds, RestsEveryTime) {
+  RecordedLines log;
+  NoPlatform platform;
+  host::Session session(host::Options{}, log, platform);
+  const auto& memory = app::scene(app::SceneId::Memory);
+  for (int visit = 0; visit < 2; ++visit) {
+    session.root().gotoAndStop(memory.length, memory.name);
+    size_t before = log.lines.size();
+    session.runtime().tick();
+    auto& panel = session.root().child<engine::MovieClip>("waitPanelS");
+    EXPECT_EQ(panel.currentFrameLabel(), app::WaitPanel::kRestLabel);
+    EXPECT_EQ(log.lines.size(), before);
+    session.root().gotoAndStop(2, memory.name);
+  }
 }
 
 // The panel stands only at natural breaks: never during start-up, a lesson or a game.
