@@ -1,7 +1,5 @@
-// libFuzzer target for the text field markup reader:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/markup_fuzz.cpp \
-//     engine/text_markup.cpp $(pkg-config --cflags --libs pango) -o markup_fuzz
-// Whatever the input, Pango must accept the markup it gives, and show exactly its plain text.
+// The text field markup reader. Whatever the input, Pango must accept the markup it gives, and
+// show exactly its plain text.
 #include <pango/pango.h>
 
 #include <cstdint>

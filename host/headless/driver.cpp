@@ -390,6 +390,10 @@ class Driver {
     json j = describe(o);
     j["depth"] = depth;
     j["path"] = pathOf(o);
+    // Where it stands on the stage, [left, top, right, bottom]; null when it draws nothing.
+    engine::Rect box = o.boundsIn(nullptr);
+    j["stageBounds"] = box.empty() ? json(nullptr)
+                                   : json{rounded(box.left), rounded(box.top), rounded(box.right), rounded(box.bottom)};
     out_ << "tree " << j.dump() << '\n';
     if (auto* c = dynamic_cast<engine::Container*>(&o)) {
       auto children = c->children();

@@ -115,4 +115,15 @@ TEST(DriverPaths, TreePathsResolve) {
   EXPECT_GT(checked, 2);
 }
 
+// `tree` tells where each object stands on the stage, so that a script can aim at it.
+TEST(DriverPaths, TreeGivesEachObjectsBoxOnTheStage) {
+  DriverRun run = drive("tick 200\ntree ExitClipe\nget ExitClipe/button_No\n");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\"path\":\"ExitClipe\",\"playing\":false,\"scaleX\":1.0,\"scaleY\":1.0,"
+                         "\"stageBounds\":[0.0,0.0,1280.0,720.0]"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("stageBounds", run.out.find("get {")), std::string::npos) << "get keeps its keys";
+}
+
 }  // namespace
