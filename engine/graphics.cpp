@@ -235,16 +235,23 @@ Rect Graphics::reach() const {
 }
 
 bool Graphics::hitTest(Point local) const {
-  for (const auto& path : paths_) {
+  if (!bounds().inflated(1).contains(local)) return false;
+  if (flatVersion_ != version_) {
+    flat_.clear();
+    for (const auto& path : paths_) flat_.push_back(flatten(path.commands));
+    flatVersion_ = version_;
+  }
+  for (size_t p = 0; p < paths_.size(); ++p) {
+    const VectorPath& path = paths_[p];
     if (!path.fill && !path.stroke) continue;
-    auto polylines = flatten(path.commands);
+    const auto& polylines = flat_[p];
     if (path.fill && insideFill(local, polylines)) return true;
     if (path.stroke) {
       double reach = std::max(path.stroke->thickness, 1.0) / 2;
       // A lone pen move draws nothing; a zero-length line is a dot and is hit below.
       for (const auto& poly : polylines) {
-        for (size_t i = 1; i < poly.size(); ++i) {
-          if (distanceToSegment(local, poly[i - 1], poly[i]) <= reach) return true;
+        for (size_t j = 1; j < poly.size(); ++j) {
+          if (distanceToSegment(local, poly[j - 1], poly[j]) <= reach) return true;
         }
       }
     }

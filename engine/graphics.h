@@ -88,6 +88,9 @@ class Graphics {
   DisplayObject* owner_;
   mutable uint64_t boundsVersion_ = 0;
   mutable Rect bounds_;
+  // Each path flattened, for hit tests, kept until the next change.
+  mutable uint64_t flatVersion_ = 0;
+  mutable std::vector<std::vector<std::vector<Point>>> flat_;
 };
 
 // Flattens a path's commands into polylines, one per subpath; used by hit tests and bounds.

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "host/headless/demo_road.h"
 #include "host/sdl/ad_overlay.h"
@@ -56,8 +57,8 @@ void startSize(int& width, int& height) {
 
 class Window {
  public:
-  Window(SDL_Window* window, SDL_Renderer* renderer, Session& session, DesktopPlatform& platform)
-      : window_(window), renderer_(renderer), session_(session), platform_(platform), overlay_(session.simulatedAds()),
+  Window(SDL_Window* window, Session& session, DesktopPlatform& platform)
+      : window_(window), session_(session), platform_(platform), overlay_(session.simulatedAds()),
         hand_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)),
         arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)) {}
 
@@ -69,24 +70,24 @@ class Window {
 
   void run() {
     FramePacer pacer(secondsNow());
-    bool dirty = true;
+    bool input = true, ticked = false;
     while (!quitting()) {
       if (pacer.takeTick(secondsNow())) {
         session_.runtime().tick();
-        dirty = true;
+        ticked = true;
       }
       if (quitting()) break;
-      if (dirty) {
-        present();
-        updateCursor();
-        dirty = false;
+      if (ticked || input) {
+        // The cursor follows what lies under the pointer, which only a change or the pointer moves.
+        if (present() || input) updateCursor();
+        ticked = input = false;
       }
       platform_.reapLaunchers();
       double wait = pacer.nextDue() - secondsNow();
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, std::max(0, int(std::ceil(wait * 1000))))) {
         do {
-          dirty |= handle(event);
+          input |= handle(event);
         } while (!quitting() && SDL_PollEvent(&event));
       }
     }
@@ -105,8 +106,11 @@ class Window {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releasePointer();
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) minimised_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+          minimised_ = false;
           wholeFrame_ = true;
         }
         return wholeFrame_;
@@ -189,19 +193,33 @@ class Window {
 
   engine::Point fromTouch(float x, float y) const { return letterbox_.toStage(x * frameWidth_, y * frameHeight_); }
 
-  // A cairo surface of the drawable's pixel size and the texture that shows it.
+  // A cairo surface over the window's own pixels where their layout is cairo's, or one of its own
+  // that is copied into them.
   bool ensureFrame() {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    if (frame_ && w == frameWidth_ && h == frameHeight_) return true;
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+    if (!pixels || pixels->w <= 0 || pixels->h <= 0) return false;
+    if (frame_ && pixels == windowPixels_ && pixels->w == frameWidth_ && pixels->h == frameHeight_) return true;
     dropFrame();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (!texture_ || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) {
-      std::cerr << "sprout: cannot make a " << w << "x" << h << " frame: " << SDL_GetError() << '\n';
+    int w = pixels->w, h = pixels->h;
+    uint32_t format = pixels->format->format;
+    bool direct = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && !SDL_MUSTLOCK(pixels) &&
+                  pixels->pitch == cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w);
+    if (direct) {
+      frame_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels->pixels), CAIRO_FORMAT_RGB24, w,
+                                                   h, pixels->pitch);
+    } else {
+      frame_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+      if (cairo_surface_status(frame_) == CAIRO_STATUS_SUCCESS) {
+        copy_ = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(frame_), w, h, 32,
+                                                   cairo_image_surface_get_stride(frame_), SDL_PIXELFORMAT_RGB888);
+      }
+    }
+    if (cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS || (!direct && !copy_)) {
+      std::cerr << "sprout: cannot draw into a " << w << "x" << h << " window: " << SDL_GetError() << '\n';
       dropFrame();
       return false;
     }
+    windowPixels_ = pixels;
     frameWidth_ = w;
     frameHeight_ = h;
     letterbox_ = Letterbox::fit(w, h);
@@ -210,37 +228,51 @@ class Window {
   }
 
   void dropFrame() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (copy_) SDL_FreeSurface(copy_);
     if (frame_) cairo_surface_destroy(frame_);
-    texture_ = nullptr;
+    copy_ = nullptr;
     frame_ = nullptr;
+    windowPixels_ = nullptr;
     frameWidth_ = frameHeight_ = 0;
   }
 
-  // Draws what changed on the stage since the last frame; with nothing changed, nothing is drawn
-  // and nothing presented.
-  void present() {
-    if (!ensureFrame()) return;
+  // Draws what changed on the stage since the last frame and shows only those pixels; with
+  // nothing changed, nothing is drawn and nothing presented. Whether anything was drawn.
+  bool present() {
+    if (minimised_ || !ensureFrame()) return false;
     // Where a test ad came or went the stage is redrawn whole; one that stays is drawn again over
-    // whatever the stage redrew.
+    // whatever the stage redrew, within the same rectangles.
     if (overlay_.changed()) wholeFrame_ = true;
+    if (!wholeFrame_ && !session_.stage().hasChanges()) return false;
     cairo_t* cr = cairo_create(frame_);
-    if (wholeFrame_) {
+    bool whole = wholeFrame_;
+    wholeFrame_ = false;
+    if (whole) {
       cairo_set_source_rgb(cr, ((kBarColour >> 16) & 0xff) / 255.0, ((kBarColour >> 8) & 0xff) / 255.0,
                            (kBarColour & 0xff) / 255.0);
       cairo_paint(cr);
     }
-    auto drawn = session_.renderer().update(session_.stage(), cr, letterbox_.scale, letterbox_.dx, letterbox_.dy,
-                                            wholeFrame_);
-    bool whole = wholeFrame_;
-    wholeFrame_ = false;
-    if (!drawn.empty() || whole) overlay_.draw(cr, frameWidth_, frameHeight_);
+    auto drawn =
+        session_.renderer().update(session_.stage(), cr, letterbox_.scale, letterbox_.dx, letterbox_.dy, whole);
+    std::vector<SDL_Rect> rects;
+    if (whole) {
+      rects.push_back({0, 0, frameWidth_, frameHeight_});
+    } else {
+      for (const auto& r : drawn) rects.push_back({r.x, r.y, r.width, r.height});
+    }
+    if (!rects.empty()) {
+      for (const SDL_Rect& r : rects) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+      cairo_clip(cr);
+      overlay_.draw(cr, frameWidth_, frameHeight_);
+    }
     cairo_destroy(cr);
-    if (drawn.empty() && !whole) return;
+    if (rects.empty()) return false;
     cairo_surface_flush(frame_);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (copy_) {
+      for (SDL_Rect& r : rects) SDL_BlitSurface(copy_, &r, windowPixels_, &r);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+    return true;
   }
 
   // The hand over anything pressable, as the scene under a still pointer changes too.
@@ -263,7 +295,6 @@ class Window {
   enum class Press { None, Mouse, Finger };
 
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
   Session& session_;
   DesktopPlatform& platform_;
   AdOverlay overlay_;
@@ -271,7 +302,8 @@ class Window {
   SDL_Cursor* hand_;
   SDL_Cursor* arrow_;
   SDL_Cursor* shown_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* windowPixels_ = nullptr;
+  SDL_Surface* copy_ = nullptr;  // the frame as SDL sees it, where the window's pixels are laid out otherwise
   cairo_surface_t* frame_ = nullptr;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
@@ -281,6 +313,7 @@ class Window {
   bool pointerInside_ = false;
   bool closed_ = false;
   bool wholeFrame_ = true;  // the window's pixels are new or were lost: draw all of them
+  bool minimised_ = false;
 };
 
 int noDisplay(const Options& options, const std::string& why) {
@@ -301,14 +334,16 @@ int runWindowed(const Options& options) {
   if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
     return noDisplay(options, "SDL found no window system, only its " + driver + " driver");
   }
+  // On X11 the window's pixels go to the server as they are, rectangle by rectangle; SDL would
+  // otherwise put them through a GPU texture that it uploads whole every frame.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int width = 0, height = 0;
   startSize(width, height);
   SDL_Window* window = SDL_CreateWindow("Sprout", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return noDisplay(options, SDL_GetError());
   SDL_SetWindowMinimumSize(window, kMinWidth, kMinWidth * 9 / 16);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) {
+  if (!SDL_GetWindowSurface(window)) {
     std::string why = SDL_GetError();
     SDL_DestroyWindow(window);
     return noDisplay(options, why);
@@ -322,11 +357,10 @@ int runWindowed(const Options& options) {
     DesktopPlatform platform;
     Session session(options, log, platform);
     session.runtime().mixer().setBackend(audio.get());
-    Window(window, renderer, session, platform).run();
+    Window(window, session, platform).run();
     session.runtime().mixer().setBackend(nullptr);
   }
   audio.reset();
-  SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;

@@ -1,0 +1,367 @@
+// The real windowed program, run under an X server for a fixed time on each screen of the table
+// below, as a user's machine runs it. Each figure is CPU time per frame of the app process (all
+// its threads) as a multiple of one in-cache copy of a 1280 x 720 ARGB frame buffer, timed here
+// in the same run (the median of many copies, buffers warm). The X server's own CPU time is shown
+// beside it, then the window's peak memory and the time from exec to the first frame on screen.
+//
+// Usage: sprout_window_bench SPROUT [SECONDS_PER_SCREEN]
+// With no DISPLAY it starts its own Xvfb. Taps go through xdotool, at the points where the
+// object is the topmost hit, found on a headless session of the same seed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "host/session.h"
+#include "host/sdl/letterbox.h"
+#include "shell/root_timeline.h"
+
+// Last: Xlib's macros (None, Status, ...) would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// CPU time of a process's threads, in seconds, from the scheduler's own nanosecond count: all
+// of them, or only the main one (which draws; the others are SDL's audio and the like).
+double cpuSeconds(pid_t pid, bool mainOnly = false) {
+  double total = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    if (mainOnly && task.path().filename() != std::to_string(pid)) continue;
+    std::ifstream in(task.path() / "schedstat");
+    double ns = 0;
+    if (in >> ns) total += ns / 1e9;
+  }
+  return total;
+}
+
+double peakMegabytes(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  }
+  return 0;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}, int outFd = -1) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const auto& e : env) putenv(strdup(e.c_str()));
+  int null = open("/dev/null", O_WRONLY);
+  dup2(outFd >= 0 ? outFd : null, STDOUT_FILENO);
+  dup2(null, STDERR_FILENO);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// An X server of our own when there is no display: large enough that the window opens at the
+// stage's own 1280 x 720.
+struct XServer {
+  pid_t server = 0;
+  std::string name;
+
+  XServer() {
+    if (const char* d = std::getenv("DISPLAY"); d && *d) {
+      name = d;
+      return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24", "-br", "-nolisten",
+                    "tcp"});
+    close(fds[1]);
+    char buffer[32] = {};
+    ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    if (got > 0) name = ":" + std::string(buffer, strcspn(buffer, "\n"));
+    setenv("DISPLAY", name.c_str(), 1);
+  }
+  ~XServer() { stop(server); }
+};
+
+// One window of the real program, and what it costs.
+class App {
+ public:
+  App(const std::string& sprout, ::Display* x) : x_(x) {
+    started_ = Clock::now();
+    pid_ = spawn({sprout}, {"SDL_AUDIODRIVER=dummy"});
+  }
+  ~App() { stop(pid_); }
+
+  pid_t pid() const { return pid_; }
+
+  // Seconds from exec until the window shows a first picture, or nothing after 10 s.
+  std::optional<double> waitForFirstFrame() {
+    while (since(started_) < 10) {
+      if (findWindow() && showsSomething()) return since(started_);
+      std::this_thread::sleep_for(500us);
+    }
+    return std::nullopt;
+  }
+
+  // A press and release at a stage point, through the letterbox of the window's present size.
+  void tap(engine::Point stagePoint) {
+    XWindowAttributes a;
+    XGetWindowAttributes(x_, window_, &a);
+    host::Letterbox box = host::Letterbox::fit(a.width, a.height);
+    int px = int(box.dx + stagePoint.x * box.scale), py = int(box.dy + stagePoint.y * box.scale);
+    pid_t tool = spawn({"xdotool", "mousemove", "--window", std::to_string(window_), std::to_string(px),
+                        std::to_string(py), "click", "1"});
+    waitpid(tool, nullptr, 0);
+  }
+
+ private:
+  bool findWindow() {
+    if (window_) return true;
+    ::Window root = DefaultRootWindow(x_), parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x_, root, &root, &parent, &children, &count)) return false;
+    for (unsigned i = 0; i < count && !window_; ++i) {
+      char* title = nullptr;
+      XWindowAttributes a;
+      if (XFetchName(x_, children[i], &title) && title && std::string(title) == "Sprout" &&
+          XGetWindowAttributes(x_, children[i], &a) && a.map_state == IsViewable) {
+        window_ = children[i];
+      }
+      if (title) XFree(title);
+    }
+    if (children) XFree(children);
+    return window_ != 0;
+  }
+
+  // Any pixel of a coarse grid over the window that is not the black of a window never drawn.
+  bool showsSomething() {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(x_, window_, &a)) {
+      window_ = 0;
+      return false;
+    }
+    if (a.width < 8 || a.height < 8) return false;
+    XImage* image = XGetImage(x_, window_, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool seen = false;
+    for (int gy = 1; gy < 8 && !seen; ++gy) {
+      for (int gx = 1; gx < 8 && !seen; ++gx) seen = (XGetPixel(image, a.width * gx / 8, a.height * gy / 8) & 0xffffff) != 0;
+    }
+    XDestroyImage(image);
+    return seen;
+  }
+
+  ::Display* x_;
+  pid_t pid_;
+  ::Window window_ = 0;
+  Clock::time_point started_;
+};
+
+// The same app, headless, kept on the same screens as the window: it says where to tap.
+class Guide {
+ public:
+  Guide() { session_ = std::make_unique<host::Session>(options_, log_, platform_); }
+
+  void wait(double seconds) {
+    for (int i = 0; i < int(seconds * engine::kFramesPerSecond); ++i) session_->runtime().tick();
+  }
+
+  // Where a tap lands on the first object of the class, found anywhere on the stage; taps it here too.
+  std::optional<engine::Point> tap(const std::string& className, int nth = 1) {
+    engine::DisplayObject* target = find(session_->stage(), className, nth);
+    if (!target) return std::nullopt;
+    engine::Rect box = target->boundsIn(nullptr);
+    for (int steps : {1, 8, 32}) {
+      for (int iy = 0; iy <= steps; ++iy) {
+        for (int ix = 0; ix <= steps; ++ix) {
+          double fx = steps == 1 ? 0.5 : double(ix) / steps, fy = steps == 1 ? 0.5 : double(iy) / steps;
+          engine::Point p{box.left + box.width() * fx, box.top + box.height() * fy};
+          if (!lands(p, target)) continue;
+          session_->stage().pointerDown(p);
+          session_->stage().pointerUp(p);
+          return p;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::string scene() { return session_->root().currentScene().name; }
+
+ private:
+  static engine::DisplayObject* find(const engine::Container& from, const std::string& className, int& nth) {
+    for (const auto& child : from.children()) {
+      if (child->className() == className && --nth == 0) return child.get();
+      if (auto* sub = dynamic_cast<const engine::Container*>(child.get())) {
+        if (auto* found = find(*sub, className, nth)) return found;
+      }
+    }
+    return nullptr;
+  }
+
+  bool lands(engine::Point p, engine::DisplayObject* target) {
+    if (p.x < 0 || p.y < 0 || p.x > engine::kStageWidth || p.y > engine::kStageHeight) return false;
+    for (auto* o = session_->stage().targetAt(p); o; o = o->parent()) {
+      if (o == target) return true;
+    }
+    return false;
+  }
+
+  bench::QuietLog log_;
+  bench::IdlePlatform platform_;
+  host::Options options_;
+  std::unique_ptr<host::Session> session_;
+};
+
+struct Figure {
+  std::string screen;
+  double appMs, mainMs, serverMs;
+};
+
+double medianCopySeconds() {
+  bench::FrameBufferCopy copy;
+  std::vector<double> times;
+  for (int i = 0; i < 2001; ++i) times.push_back(copy.seconds());
+  std::nth_element(times.begin(), times.begin() + 1000, times.end());
+  return times[1000];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: sprout_window_bench SPROUT [SECONDS_PER_SCREEN]\n";
+    return 2;
+  }
+  std::string sprout = std::filesystem::absolute(argv[1]).string();
+  double seconds = argc > 2 ? std::atof(argv[2]) : 10;
+  XServer display;
+  ::Display* x = XOpenDisplay(display.name.c_str());
+  if (!x) {
+    std::cerr << "sprout_window_bench: no X server (install xvfb, or set DISPLAY)\n";
+    return 77;
+  }
+  // Windows come and go under the poll (a program ending, one starting): not a failure here.
+  XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+
+  std::vector<double> launches;
+  for (int i = 0; i < 5; ++i) {
+    App app(sprout, x);
+    if (auto first = app.waitForFirstFrame()) launches.push_back(*first);
+  }
+
+  std::vector<Figure> figures;
+  double peak = 0;
+  pid_t server = display.server;
+  auto measure = [&](App& app, const std::string& screen, double span, const std::function<void(double)>& during) {
+    double app0 = cpuSeconds(app.pid()), main0 = cpuSeconds(app.pid(), true);
+    double server0 = server ? cpuSeconds(server) : 0;
+    auto start = Clock::now();
+    while (since(start) < span) {
+      during(since(start));
+      std::this_thread::sleep_for(20ms);
+    }
+    double elapsed = since(start);
+    double frames = elapsed * engine::kFramesPerSecond;
+    figures.push_back({screen, (cpuSeconds(app.pid()) - app0) / frames * 1e3,
+                       (cpuSeconds(app.pid(), true) - main0) / frames * 1e3,
+                       server ? (cpuSeconds(server) - server0) / frames * 1e3 : 0});
+  };
+  auto idle = [](double) {};
+  {
+    App app(sprout, x);
+    Guide guide;
+    if (!app.waitForFirstFrame()) {
+      std::cerr << "sprout_window_bench: the window never showed a picture\n";
+      return 1;
+    }
+    auto entered = Clock::now();
+    measure(app, "start-up animation", 6, idle);
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, 9.5 - since(entered))));
+    guide.wait(9.5);
+    measure(app, "still home menu", seconds, idle);
+
+    auto go = [&](const std::string& className) {
+      auto p = guide.tap(className);
+      if (!p) {
+        std::cerr << "sprout_window_bench: nothing of " << className << " to tap on " << guide.scene() << '\n';
+        std::exit(1);
+      }
+      app.tap(*p);
+    };
+    go("actios62_199");
+    std::this_thread::sleep_for(4s);
+    guide.wait(4);
+    go("c_b_216");
+    measure(app, "letter lesson, narration and clips moving", 5, idle);
+    guide.wait(5);
+    measure(app, "letter lesson at rest", seconds, idle);
+    go("actios5_139");
+    std::this_thread::sleep_for(1s);
+    guide.wait(1);
+    go("actios68_1835");
+    std::this_thread::sleep_for(1s);
+    guide.wait(1);
+    go("actiosg2_1684");
+    std::this_thread::sleep_for(1s);
+    guide.wait(1);
+    std::vector<engine::Point> cards;
+    for (int i = 1; i <= 4; ++i) {
+      if (auto p = guide.tap("Card", i)) cards.push_back(*p);
+    }
+    if (cards.empty()) {
+      std::cerr << "sprout_window_bench: no cards on " << guide.scene() << '\n';
+      return 1;
+    }
+    int tapped = 0;
+    measure(app, "memory game, a card tapped each second", seconds, [&](double t) {
+      if (t >= tapped) app.tap(cards[size_t(tapped++) % cards.size()]);
+    });
+    peak = peakMegabytes(app.pid());
+  }
+
+  double copy = medianCopySeconds() * 1e3;
+  std::printf("yardstick: one 1280x720 ARGB frame-buffer copy, in cache: %.3f ms (median of 2001)\n\n", copy);
+  std::printf("%-42s %13s %9s %12s %9s %12s\n", "screen", "app ms/frame", "x copies", "main thread", "x copies",
+              "X server ms");
+  for (const auto& f : figures) {
+    std::printf("%-42s %13.3f %9.2f %12.3f %9.2f %12.3f\n", f.screen.c_str(), f.appMs, f.appMs / copy, f.mainMs,
+                f.mainMs / copy, f.serverMs);
+  }
+  std::sort(launches.begin(), launches.end());
+  std::printf("\npeak memory of the window: %.1f MB\n", peak);
+  if (!launches.empty()) {
+    std::printf("exec to first frame on screen: %.3f s (median of %zu, fastest %.3f s)\n", launches[launches.size() / 2],
+                launches.size(), launches.front());
+  }
+  XCloseDisplay(x);
+  return 0;
+}
