@@ -85,9 +85,16 @@ void MemoryLevel::flipCard(engine::Event& event) {
     secondCard = card;
     showFace(*card);
   } else {
-    first->gotoAndStop("back");
-    second->gotoAndStop("back");
-    secondCard.reset();
+    // Two cards already show. A pair the per-frame test has not judged yet is found all the
+    // same: it stays up and counts, and a touch on one of its cards ends there.
+    if (first->hiddenValue == second->hiddenValue) {
+      handleGameLogic();
+      if (card == first || card == second) return;
+    } else {
+      first->gotoAndStop("back");
+      second->gotoAndStop("back");
+      secondCard.reset();
+    }
     firstCard = card;
     showFace(*card);
   }

@@ -229,6 +229,11 @@ TEST_F(MemoryGame, AttemptsFollowTheTouches) {
       {"a pair is found on the tick", {"a", "A", "tick"}, "", "", "aA", 2, 1, 2},
       {"a found card ignores touches", {"a", "A", "tick", "A", "a", "tick"}, "", "", "aA", 2, 1, 2},
       {"after a pair the next attempt", {"a", "A", "tick", "b", "a"}, "b", "", "aAb", 3, 1, 2},
+      // A found pair stays found, however soon the next touch comes.
+      {"a third card before the tick keeps the pair", {"a", "A", "c"}, "c", "", "aAc", 3, 1, 2},
+      {"and the tick after it finds nothing more", {"a", "A", "c", "tick"}, "c", "", "aAc", 3, 1, 2},
+      {"a found card touched before the tick", {"a", "A", "A"}, "", "", "aA", 3, 1, 2},
+      {"two more cards before the tick", {"a", "A", "b", "c", "tick"}, "b", "c", "aAbc", 4, 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
