@@ -25,8 +25,8 @@ constexpr FrameSpan kFrameTwoRooms[] = {{R::Navigation, 2, 2}};
 constexpr FrameSpan kDotsRooms[] = {{R::Navigation, 2, 6}};
 constexpr FrameSpan kMemoryRooms[] = {{R::Memory, 1, 132}};
 constexpr FrameSpan kPuzzleRooms[] = {{R::Navigation, 2, 6}};
-constexpr FrameSpan kLongQuizRooms[] = {{R::Navigation, 2, 28}};
-constexpr FrameSpan kShortQuizRooms[] = {{R::Navigation, 2, 12}};
+constexpr FrameSpan kLongQuizRooms[] = {{R::Quiz, 2, 28}};
+constexpr FrameSpan kShortQuizRooms[] = {{R::Quiz, 2, 12}};
 
 constexpr FrameLabel kMenuLabels[] = {{2, kExitPanelLabel}};
 constexpr FrameLabel kMemoryLabels[] = {

@@ -64,6 +64,24 @@ art::Face shapesTrio(uint32_t colour) {
       "shapes");
 }
 
+// Three dots to count: the counting quiz.
+void countingDots(engine::Graphics& g, double s) {
+  g.beginFill(art::kInk);
+  for (int k = 0; k < 3; ++k) g.drawCircle((k - 1) * s * 0.28, (k == 1 ? -1 : 1) * s * 0.1, s * 0.11);
+  g.endFill();
+}
+
+// A red disc beside a blue square: the colours and shapes quiz.
+void colourAndShape(engine::Graphics& g, double s) {
+  g.lineStyle(s * 0.03, art::darker(0xE53935, 0.35));
+  g.beginFill(0xE53935);
+  g.drawCircle(-s * 0.2, 0, s * 0.18);
+  g.lineStyle(s * 0.03, art::darker(0x1E88E5, 0.35));
+  g.beginFill(0x1E88E5);
+  g.drawRoundRect(s * 0.04, -s * 0.17, s * 0.34, s * 0.34, s * 0.04);
+  g.endFill();
+}
+
 // What each scene's entry button shows, and the picture its screens are known by.
 const std::vector<Destination>& destinations() {
   static const std::vector<Destination> table = [] {
@@ -87,11 +105,11 @@ const std::vector<Destination>& destinations() {
         {SceneId::PuzzleSky, tile(tileColour(5), "sun", "")},
         {SceneId::Puzzles, tile(tileColour(6), "puzzle-piece", "puzzles")},
         {SceneId::Quizzes, tile(tileColour(2), "red-question-mark", "quiz")},
-        {SceneId::QuizLetters, lettering(tileColour(0), "1", "owl", "")},
-        {SceneId::QuizPictures, lettering(tileColour(1), "2", "monkey-face", "")},
-        {SceneId::QuizNumbers, lettering(tileColour(3), "3", "panda", "")},
-        {SceneId::QuizCounting, lettering(tileColour(4), "4", "frog", "")},
-        {SceneId::QuizColours, lettering(tileColour(6), "5", "duck", "")},
+        {SceneId::QuizLetters, lettering(tileColour(0), "Bb", "red-question-mark", "letters")},
+        {SceneId::QuizPictures, tile(tileColour(1), "soccer-ball", "b is for...")},
+        {SceneId::QuizNumbers, lettering(tileColour(3), "7", "red-question-mark", "numbers")},
+        {SceneId::QuizCounting, drawn(tileColour(4), countingDots, "how many?")},
+        {SceneId::QuizColours, drawn(tileColour(6), colourAndShape, "colours")},
     };
     art::Face home;
     home.round = true;
@@ -257,16 +275,6 @@ void placePictureChoosers(engine::TimelineBuilder& root) {
   }
 }
 
-void placeQuizTitles(engine::TimelineBuilder& root) {
-  for (SceneId quiz : {SceneId::QuizLetters, SceneId::QuizPictures, SceneId::QuizNumbers,
-                       SceneId::QuizCounting, SceneId::QuizColours}) {
-    if (!app::laidOutBy(app::scene(quiz), app::RoomId::Navigation, 2)) continue;
-    std::string picture = entryFace(quiz).badge;
-    int frame = app::at(root, quiz, 2);
-    root.place(kScreenDepth, "", frame, frame, [picture] { return titleCard(picture, 300); }, {640, 340});
-  }
-}
-
 void placeBackdrops(engine::TimelineBuilder& root) {
   for (const auto& s : app::scenes()) {
     if (!s.backdrop.shown()) continue;
@@ -369,7 +377,6 @@ app::RoomKind navigationRoom() {
             placeMenuArrival(root);
             placeWaysOut(root);
             placePictureChoosers(root);
-            placeQuizTitles(root);
             placeConnectDots(root);
           },
           [](app::Root&) { return std::make_unique<NavigationRoom>(); }};

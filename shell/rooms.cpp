@@ -4,6 +4,7 @@
 
 #include "games/memory/memory_game.h"
 #include "lessons/lessons_room.h"
+#include "lessons/quiz_room.h"
 #include "navigation/navigation.h"
 #include "shell/shell_room.h"
 
@@ -15,6 +16,7 @@ std::span<const app::RoomKind> roomKinds() {
       navigation::navigationRoom(),
       lessons::lessonsRoom(),
       games::memoryRoom(),
+      lessons::quizRoom(),
   };
   return kinds;
 }

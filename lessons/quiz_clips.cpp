@@ -1,0 +1,119 @@
+#include "lessons/quiz_clips.h"
+
+#include "app/room.h"
+#include "app/scenes.h"
+#include "engine/runtime.h"
+
+namespace lessons {
+
+namespace {
+
+void onClickOf(engine::MovieClip& owner, const char* child, std::function<void(engine::Event&)> run) {
+  owner.child(child).addEventListener(engine::EventType::Click, "aa", &owner, std::move(run));
+}
+
+}  // namespace
+
+RightAnswer::RightAnswer(RightKind kind, std::shared_ptr<const engine::Timeline> look)
+    : MovieClip(kind == RightKind::Letters ? "s_abc1__2441" : "s_123_10_2523", std::move(look)), kind_(kind) {
+  addFrameScript(1, [this] {
+    stop();
+    onClickOf(*this, "a", [this](engine::Event& e) { aa(e); });
+  });
+  addFrameScript(kFrames, [this] { stop(); });
+}
+
+void RightAnswer::aa(engine::Event&) {
+  app::Root& root = app::rootOf(*this);
+  runtime().stopAllSounds();
+  play();
+  if (kind_ == RightKind::Letters) {
+    root.child<engine::MovieClip>("o").gotoAndStop(2);
+    root.child<engine::MovieClip>("w").play();
+  } else {
+    root.child<engine::MovieClip>("ss").play();
+  }
+}
+
+WrongAnswer::WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline> look)
+    : MovieClip(kind == WrongKind::WithMascot ? "actiosg_nocopy_2440" : "actiosg_no_1863", std::move(look)),
+      kind_(kind) {
+  addFrameScript(1, [this] {
+    stop();
+    onClickOf(*this, "a", [this](engine::Event& e) { aa(e); });
+  });
+  addFrameScript(kFrames, [this] { gotoAndStop(1); });
+}
+
+void WrongAnswer::aa(engine::Event&) {
+  gotoAndPlay(2);
+  if (kind_ == WrongKind::WithMascot) app::rootOf(*this).child<engine::MovieClip>("n").play();
+}
+
+QuizReward::QuizReward(std::shared_ptr<const engine::Timeline> look)
+    : MovieClip("ارنبcopy2_2442", std::move(look)) {
+  addFrameScript(1, [this] { stop(); });
+  addFrameScript(2, [this] {
+    app::Root& root = app::rootOf(*this);
+    root.child("a").setVisible(false);
+    root.child("no").setVisible(false);
+  });
+  addFrameScript(kAdvanceFrame, [this] {
+    app::Root& root = app::rootOf(*this);
+    root.child<engine::MovieClip>("o").gotoAndStop(1);
+    root.child("no").setVisible(true);
+    root.nextFrame();
+    root.stop();
+  });
+}
+
+QuizWin::QuizWin(std::shared_ptr<const engine::Timeline> look)
+    : MovieClip("Symbolwinz5z_2473", std::move(look)) {
+  addFrameScript(kFireworksFrame,
+                 [this] { app::rootOf(*this).child<engine::MovieClip>("ss3").gotoAndPlay(2); });
+  addFrameScript(kRestFrame, [this] { stop(); });
+  addFrameScript(kLastFrame, [this] {
+    app::Root& root = app::rootOf(*this);
+    runtime().stopAllSounds();
+    root.gotoAndStop(2, app::nameOf(app::SceneId::Quizzes));
+  });
+}
+
+QuizWinButton::QuizWinButton(std::shared_ptr<const engine::Timeline> look)
+    : MovieClip("QuizWinButton", std::move(look)) {
+  addFrameScript(1, [this] {
+    stop();
+    onClickOf(*this, "a", [this](engine::Event& e) { aa(e); });
+  });
+}
+
+void QuizWinButton::aa(engine::Event&) {
+  if (auto* win = dynamic_cast<engine::MovieClip*>(parent())) win->play();
+}
+
+OneShot::OneShot(std::string className, std::shared_ptr<const engine::Timeline> look, bool backToRest)
+    : MovieClip(std::move(className), std::move(look)) {
+  addFrameScript(1, [this] { stop(); });
+  addFrameScript(totalFrames(), [this, backToRest] { backToRest ? gotoAndStop(1) : stop(); });
+}
+
+AnswerHalo::AnswerHalo(std::shared_ptr<const engine::Timeline> look)
+    : MovieClip("AnswerHalo", std::move(look)) {
+  addFrameScript(1, [this] { stop(); });
+  addFrameScript(2, [this] { stop(); });
+}
+
+QuizQuestion::QuizQuestion(std::string voice, std::shared_ptr<const engine::Timeline> look)
+    : MovieClip("QuizQuestion", std::move(look)), voice_(std::move(voice)) {
+  addFrameScript(1, [this] {
+    stop();
+    onClickOf(*this, "a", [this](engine::Event& e) { aa(e); });
+  });
+}
+
+void QuizQuestion::aa(engine::Event&) {
+  runtime().stopAllSounds();
+  runtime().playSound(voice_);
+}
+
+}  // namespace lessons

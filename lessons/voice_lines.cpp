@@ -1,0 +1,24 @@
+#include "lessons/voice_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace lessons {
+
+namespace {
+
+// Generated at build from assets/voices.tsv.
+constexpr auto kVoiceLines = std::to_array<std::pair<std::string_view, std::string_view>>({
+#include "lessons/voice_texts.inc"
+});
+
+}  // namespace
+
+std::string_view voiceText(std::string_view name) {
+  auto found =
+      std::find_if(kVoiceLines.begin(), kVoiceLines.end(), [&](const auto& l) { return l.first == name; });
+  return found == kVoiceLines.end() ? std::string_view() : found->second;
+}
+
+}  // namespace lessons
