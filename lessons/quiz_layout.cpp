@@ -5,6 +5,7 @@
 
 #include "app/art.h"
 #include "app/room.h"
+#include "app/wait_panel.h"
 #include "lessons/quiz_clips.h"
 #include "lessons/quiz_content.h"
 #include "lessons/quiz_room.h"
@@ -451,6 +452,8 @@ void placeQuiz(engine::TimelineBuilder& root, const Quiz& quiz) {
 
   const int win = app::at(root, quiz.scene, steps + 2);
   root.place(kQuestionDepth, "", win, win, [look = winLook()] { return std::make_shared<QuizWin>(look); });
+  // The end of a quiz is a natural break: an interstitial may be offered there.
+  app::placeWaitPanel(root, win);
   root.place(kFireworksDepth, "ss3", win, win,
              [look = fireworksLook()] { return std::make_shared<OneShot>("QuizFireworks", look, true); });
 }

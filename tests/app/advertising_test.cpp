@@ -442,9 +442,11 @@ TEST(WaitPanelWithoutAds, RestsEveryTime) {
 
 // The panel stands only at natural breaks: never during start-up, a lesson or a game.
 TEST(WaitPanelPlaces, OnlyTheBreaks) {
-  const std::set<std::pair<app::SceneId, int>> breaks = {
-      {app::SceneId::Memory, app::scene(app::SceneId::Memory).length},
-  };
+  std::set<std::pair<app::SceneId, int>> breaks;
+  for (app::SceneId s : {app::SceneId::Memory, app::SceneId::QuizLetters, app::SceneId::QuizPictures,
+                         app::SceneId::QuizNumbers, app::SceneId::QuizCounting, app::SceneId::QuizColours}) {
+    breaks.insert({s, app::scene(s).length});  // the end screen, the win frames of the quizzes
+  }
   RecordedLines log;
   NoPlatform platform;
   host::Session session(host::Options{}, log, platform);
