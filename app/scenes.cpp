@@ -24,7 +24,9 @@ constexpr FrameSpan kPaintRooms[] = {{R::Navigation, 2, 10}};
 constexpr FrameSpan kFrameTwoRooms[] = {{R::Navigation, 2, 2}};
 constexpr FrameSpan kDotsRooms[] = {{R::Navigation, 2, 6}};
 constexpr FrameSpan kMemoryRooms[] = {{R::Memory, 1, 132}};
-constexpr FrameSpan kPuzzleRooms[] = {{R::Navigation, 2, 6}};
+constexpr FrameSpan kPuzzleRooms[] = {{R::Navigation, 2, 2}, {R::Puzzle, 3, 6}};
+// The sky chooser also holds the puzzles' free-drag item.
+constexpr FrameSpan kPuzzleSkyRooms[] = {{R::Navigation, 2, 2}, {R::Puzzle, 2, 6}};
 constexpr FrameSpan kLongQuizRooms[] = {{R::Quiz, 2, 28}};
 constexpr FrameSpan kShortQuizRooms[] = {{R::Quiz, 2, 12}};
 
@@ -57,7 +59,7 @@ const std::array<SceneFacts, 26> kScenes{{
     {S::PuzzlePets, "Scene 16", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
     {S::PuzzleSea, "Scene 17", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
     {S::PuzzleSweets, "Scene 18", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
-    {S::PuzzleSky, "Scene 19", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
+    {S::PuzzleSky, "Scene 19", 6, P::Item, FromFrameTwo, kPuzzleSkyRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
     {S::Puzzles, "Scene 20", 2, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::Games, BottomOnEvery, 0},
     {S::Quizzes, "Scene 21", 2, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::StartUp, None, 0},
     {S::QuizLetters, "Scene 22", 28, P::Item, FromFrameTwo, kLongQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "games/memory/memory_game.h"
+#include "games/puzzle/puzzle_layout.h"
 #include "lessons/lessons_room.h"
 #include "lessons/quiz_room.h"
 #include "navigation/navigation.h"
@@ -17,6 +18,7 @@ std::span<const app::RoomKind> roomKinds() {
       lessons::lessonsRoom(),
       games::memoryRoom(),
       lessons::quizRoom(),
+      games::puzzle::puzzleRoom(),
   };
   return kinds;
 }

@@ -1,0 +1,227 @@
+#include "games/puzzle/shape_puzzle.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime.h"
+#include "games/puzzle/puzzle_piece.h"
+
+namespace games::puzzle {
+
+namespace {
+
+using engine::EventType;
+
+// A number as the trace shows it: whole numbers without a point, others as short as they read
+// back exactly (62.5).
+std::string traced(double value) {
+  char text[32];
+  auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+int32_t wholeTowardZero(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
+  if (value <= kLow) return std::numeric_limits<int32_t>::min();
+  if (value >= kHigh) return std::numeric_limits<int32_t>::max();
+  return int32_t(std::trunc(value));
+}
+
+// --- StarGame ----------------------------------------------------------------------------------
+
+StarGame::StarGame(std::string className, std::shared_ptr<const engine::Timeline> timeline, int stars)
+    : MovieClip(std::move(className), std::move(timeline)), stars_(stars) {}
+
+void StarGame::star1Sound() {
+  runtime().stopAllSounds();
+  runtime().playSound("stara1");
+}
+
+void StarGame::good1Sound() {
+  runtime().stopAllSounds();
+  runtime().playSound("good1");
+}
+
+void StarGame::hideStars() {
+  for (int k = 1; k <= stars_; ++k) numbered("star", k).setVisible(false);
+  child("goodM").setVisible(false);
+}
+
+void StarGame::armPieces() {
+  for (int k = 1; k <= stars_; ++k) {
+    auto& piece = numbered("shapeA", k);
+    piece.addEventListener(EventType::MouseDown, "click_shape_This_DOWN" + std::to_string(k), this,
+                           [this, k](engine::Event&) { click_shape_This_DOWN(k); });
+    piece.addEventListener(EventType::MouseUp, "click_shape_This_UP", this,
+                           [this](engine::Event&) { click_shape_This_UP(); });
+  }
+}
+
+void StarGame::lightStar() {
+  for (int j = 1; j <= stars_; ++j) {
+    auto& star = numbered("star", j);
+    if (star.visible()) continue;
+    star.setVisible(true);
+    if (j < stars_) {
+      star1Sound();
+    } else {
+      good1Sound();
+      auto& goodM = child<engine::MovieClip>("goodM");
+      goodM.setVisible(true);
+      goodM.gotoAndPlay(3);
+    }
+    return;
+  }
+}
+
+// --- ShapePuzzle -------------------------------------------------------------------------------
+
+ShapePuzzle::ShapePuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline, int pieces)
+    : StarGame(std::move(className), std::move(timeline), pieces), shapeATrue(size_t(pieces), 0) {
+  addFrameScript(1, [this] { setUp(); });
+}
+
+void ShapePuzzle::setUp() {
+  hideStars();
+  armPieces();
+}
+
+PuzzlePiece& ShapePuzzle::piece(int k) const { return numbered<PuzzlePiece>("shapeA", k); }
+
+void ShapePuzzle::click_shape_This_DOWN(int k) {
+  i = k;
+  if (shapeATrue.at(size_t(k) - 1) == 1) return;
+  auto& pressed = piece(k);
+  endDrag(k);
+  engine::Stage& stage = runtime().stage();
+  stage.startDrag(pressed);
+  dragging_ = k;
+  xxx = wholeTowardZero(pressed.x());
+  yyy = wholeTowardZero(pressed.y());
+  pressed.lift(pressed.globalToLocal(stage.pointer()));
+}
+
+void ShapePuzzle::endDrag(int keep) {
+  if (dragging_ == 0) return;
+  const int was = dragging_;
+  dragging_ = 0;
+  auto& held = piece(was);
+  engine::Stage& stage = runtime().stage();
+  if (stage.dragged() == &held) stage.stopDrag();
+  held.settle();
+  if (was != keep) held.setPosition(xxx, yyy);
+}
+
+void ShapePuzzle::click_shape_This_UP() {
+  if (i == 0) return;
+  endDrag(i);
+  auto& shape = piece(i);
+  auto& shadow = numbered("ShadowShapeA", i);
+  const double halfWidth = shape.width() / 2, halfHeight = shape.height() / 2;
+  const int32_t pX = wholeTowardZero(shape.x() + halfWidth);
+  const int32_t sX = wholeTowardZero(shadow.x() + shadow.width() / 2);
+  const int32_t pY = wholeTowardZero(shape.y() + halfHeight);
+  const int32_t sY = wholeTowardZero(shadow.y() + shadow.height() / 2);
+  auto& rt = runtime();
+  rt.trace(std::to_string(pX));
+  rt.trace(std::to_string(sX));
+  rt.trace(traced(halfWidth) + "------");
+  const int64_t dx = std::llabs(int64_t(pX) - sX), dy = std::llabs(int64_t(pY) - sY);
+  if (double(dx) <= halfWidth && double(dy) <= halfHeight) {
+    shape.setPosition(shadow.x(), shadow.y());
+    int32_t& placed = shapeATrue.at(size_t(i) - 1);
+    if (placed != 1) lightStar();
+    placed = 1;
+  } else {
+    wronig1Sound();
+    shape.setPosition(xxx, yyy);
+  }
+  rt.trace(std::to_string(dx));
+  rt.trace("88888888888888");
+}
+
+void ShapePuzzle::wronig1Sound() {
+  runtime().stopAllSounds();
+  runtime().playSound("wronig1");
+}
+
+void ShapePuzzle::describeFields(nlohmann::json& out) const {
+  for (size_t k = 0; k < shapeATrue.size(); ++k) out["shapeATrue" + std::to_string(k + 1)] = shapeATrue[k];
+  out["i"] = i;
+  out["xxx"] = xxx;
+  out["yyy"] = yyy;
+}
+
+// --- TapFindPuzzle -----------------------------------------------------------------------------
+
+TapFindPuzzle::TapFindPuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline, int targets)
+    : StarGame(std::move(className), std::move(timeline), targets), shapeAV(size_t(targets), 0) {
+  addFrameScript(1, [this] { setUp(); });
+}
+
+void TapFindPuzzle::setUp() {
+  hideStars();
+  armPieces();
+  std::fill(shapeAV.begin(), shapeAV.end(), 0);
+}
+
+void TapFindPuzzle::click_shape_This_DOWN(int k) { i = k; }
+
+void TapFindPuzzle::click_shape_This_UP() {
+  if (i < 1 || i > stars()) return;
+  int32_t& counted = shapeAV.at(size_t(i) - 1);
+  if (counted == 1) return;
+  counted = 1;
+  if (auto* target = dynamic_cast<FindTarget*>(&numbered("shapeA", i))) target->markFound();
+  lightStar();
+}
+
+void TapFindPuzzle::describeFields(nlohmann::json& out) const {
+  for (size_t k = 0; k < shapeAV.size(); ++k) out["shapeAV" + std::to_string(k + 1)] = shapeAV[k];
+  out["i"] = i;
+}
+
+// --- FreeDragItem ------------------------------------------------------------------------------
+
+FreeDragItem::FreeDragItem(std::string className, std::shared_ptr<const engine::Timeline> timeline)
+    : MovieClip(std::move(className), std::move(timeline)) {
+  addFrameScript(1, [this] {
+    stop();
+    auto& a = child<engine::Container>("a");
+    a.setButtonMode(true);
+    a.addEventListener(EventType::MouseDown, "startDragging", this, [this](engine::Event&) { startDragging(); });
+    a.addEventListener(EventType::MouseUp, "stopDragging", this, [this](engine::Event&) { stopDragging(); });
+  });
+}
+
+void FreeDragItem::startDragging() {
+  auto& a = child("a");
+  engine::Stage& stage = runtime().stage();
+  stage.startDrag(a);
+  if (auto* part = dynamic_cast<PuzzlePiece*>(&a)) part->lift(a.globalToLocal(stage.pointer()));
+}
+
+void FreeDragItem::stopDragging() {
+  auto& a = child("a");
+  engine::Stage& stage = runtime().stage();
+  // Only its own drag: a release on it must not end a piece's drag in another game.
+  if (stage.dragged() != &a) return;
+  stage.stopDrag();
+  if (auto* part = dynamic_cast<PuzzlePiece*>(&a)) part->settle();
+  const engine::Rect box = a.boundsIn(nullptr);
+  double dx = 0, dy = 0;
+  if (box.left < 0) dx = -box.left;
+  if (box.right > engine::kStageWidth) dx = engine::kStageWidth - box.right;
+  if (box.top < 0) dy = -box.top;
+  if (box.bottom > engine::kStageHeight) dy = engine::kStageHeight - box.bottom;
+  a.setPosition(a.x() + dx, a.y() + dy);
+}
+
+}  // namespace games::puzzle
