@@ -1,8 +1,37 @@
 #include "lessons/lesson_clips.h"
 
+#include <initializer_list>
+#include <map>
+#include <vector>
+#include <stdexcept>
+
 #include "app/room.h"
+#include "engine/runtime.h"
 
 namespace lessons {
+
+namespace {
+
+// The clip at the path of instance names from the root, looked up now.
+engine::MovieClip& fromRoot(const engine::DisplayObject& from, std::initializer_list<std::string_view> path) {
+  engine::MovieClip* clip = &app::rootOf(from);
+  for (std::string_view name : path) clip = &clip->child<engine::MovieClip>(name);
+  return *clip;
+}
+
+void onClick(engine::MovieClip& owner, std::string_view child, std::function<void(engine::Event&)> run) {
+  owner.child(child).addEventListener(engine::EventType::Click, "aa", &owner, std::move(run));
+}
+
+template <class Member, size_t N>
+const Member& memberNamed(const std::array<Member, N>& table, std::string_view className, const char* kind) {
+  for (const auto& m : table) {
+    if (m.className == className) return m;
+  }
+  throw std::invalid_argument(std::string("no ") + kind + " member " + std::string(className));
+}
+
+}  // namespace
 
 engine::TimelineBuilder IntroClip::frames(const LessonScene& lesson) {
   engine::TimelineBuilder builder(lesson.introEnd);
@@ -16,23 +45,139 @@ IntroClip::IntroClip(const LessonScene& lesson, std::shared_ptr<const engine::Ti
   addFrameScript(lesson_.introEnd, [this] { app::rootOf(*this).gotoAndStop(3, app::nameOf(lesson_.scene)); });
 }
 
-engine::TimelineBuilder LessonNarration::frames(const ContentRow* row) {
-  engine::TimelineBuilder builder(kFrames);
-  if (row) builder.sound(2, narrationSound(*row));
+engine::TimelineBuilder NarrationClip::frames(const NarrationMember& member) {
+  engine::TimelineBuilder builder(member.frames);
+  for (const Spoken& word : member.words()) builder.sound(word.first, std::string(word.sound));
   return builder;
 }
 
-LessonNarration::LessonNarration(const ContentRow* row, std::shared_ptr<const engine::Timeline> timeline)
-    : MovieClip(row ? "Narration_" + std::string(row->key) : "Narration_chooser", std::move(timeline)) {
+NarrationClip::NarrationClip(const NarrationMember& member, std::shared_ptr<const engine::Timeline> timeline)
+    : MovieClip(std::string(member.className), std::move(timeline)) {
   addFrameScript(1, [this] { stop(); });
-  addFrameScript(kCompanionCue, [this] { app::rootOf(*this).child<engine::MovieClip>("a").gotoAndPlay(2); });
-  addFrameScript(kFrames, [this] { stop(); });
+  for (const Cue& cue : member.cues()) {
+    std::string_view target = cue.target;
+    addFrameScript(cue.frame, [this, target] { fromRoot(*this, {target}).gotoAndPlay(2); });
+  }
 }
 
-Companion::Companion(std::string className, std::shared_ptr<const engine::Timeline> timeline)
+PictureClip::PictureClip(std::string className, std::shared_ptr<const engine::Timeline> timeline)
     : MovieClip(std::move(className), std::move(timeline)) {
   addFrameScript(1, [this] { stop(); });
-  addFrameScript(totalFrames(), [this] { stop(); });
+  if (totalFrames() > 1) addFrameScript(totalFrames(), [this] { stop(); });
+}
+
+ChainClip::ChainClip(std::shared_ptr<const engine::Timeline> timeline)
+    : MovieClip(std::string(kClassName), std::move(timeline)) {
+  addFrameScript(1, [this] {
+    stop();
+    onClick(*this, "a", [this](engine::Event&) {
+      runtime().stopAllSounds();
+      gotoAndPlay(2);
+    });
+  });
+  addFrameScript(kStartsFirstPart, [this] { fromRoot(*this, {"a", "a1"}).gotoAndPlay(2); });
+  addFrameScript(kRestsAt, [this] { gotoAndStop(1); });
+}
+
+ChainPart::ChainPart(const ChainPartMember& member, std::shared_ptr<const engine::Timeline> timeline)
+    : MovieClip(std::string(member.className), std::move(timeline)) {
+  addFrameScript(1, [this] { stop(); });
+  std::string_view next = member.next;
+  addFrameScript(member.handsOverAt, [this, next] {
+    fromRoot(*this, {"a", next}).gotoAndPlay(2);
+    gotoAndStop(1);
+  });
+}
+
+const CountingMember* countingMemberFor(int n) {
+  for (const auto& m : kCountingMembers) {
+    if (m.count == n) return &m;
+  }
+  return nullptr;
+}
+
+std::string countedName(int k) { return std::string(1, char('a' + k)); }
+
+CountingClip::CountingClip(const CountingMember& member, std::shared_ptr<const engine::Timeline> timeline)
+    : MovieClip(std::string(member.className), std::move(timeline)), member_(member) {
+  addFrameScript(1, [this] {
+    stop();
+    onClick(*this, member_.clicked, [this](engine::Event&) {
+      runtime().stopAllSounds();
+      gotoAndPlay(2);
+    });
+  });
+  // Frame 2 may also be the first cue: the objects are put back to rest before it starts one.
+  std::map<int, std::vector<int>> startsAt;
+  for (int k = 0; k < member_.count; ++k) startsAt[member_.cues()[k]].push_back(k);
+  startsAt.try_emplace(2);
+  for (const auto& [frame, objects] : startsAt) {
+    addFrameScript(frame, [this, frame, objects] {
+      if (frame == 2) {
+        for (int k = 0; k < member_.count; ++k) fromRoot(*this, {"a", countedName(k)}).gotoAndStop(1);
+      }
+      for (int k : objects) fromRoot(*this, {"a", countedName(k)}).gotoAndPlay(2);
+    });
+  }
+}
+
+const TapMember& tapMember(std::string_view className) { return memberNamed(kTapMembers, className, "TapClip"); }
+
+TapClip::TapClip(const TapMember& member, std::shared_ptr<const engine::Timeline> timeline)
+    : MovieClip(std::string(member.className), std::move(timeline)), member_(member) {
+  addFrameScript(1, [this] {
+    stop();
+    onClick(*this, "a", [this](engine::Event& e) { aa(e); });
+  });
+  if (member_.actionFrame) {
+    addFrameScript(member_.actionFrame,
+                   [this] { fromRoot(*this, {"a", "aa"}).gotoAndPlay(member_.actionFrom); });
+  }
+}
+
+void TapClip::aa(engine::Event&) {
+  if (member_.stopsSounds) runtime().stopAllSounds();
+  if (member_.rewindsNarration) fromRoot(*this, {"ss"}).gotoAndStop(1);
+  if (member_.rewindsCompanion) fromRoot(*this, {"a"}).gotoAndStop(1);
+  if (member_.startsCompanion) {
+    fromRoot(*this, {"a"}).gotoAndPlay(2);
+    return;
+  }
+  gotoAndPlay(2);
+}
+
+const OneShotMember& oneShotMember(std::string_view className) {
+  return memberNamed(kOneShotMembers, className, "one-shot");
+}
+
+OneShotClip::OneShotClip(const OneShotMember& member, std::shared_ptr<const engine::Timeline> timeline)
+    : MovieClip(std::string(member.className), std::move(timeline)), member_(member) {
+  addFrameScript(1, [this] {
+    stop();
+    if (member_.click == OneShotClick::None) return;
+    onClick(*this, member_.clicked, [this](engine::Event&) {
+      switch (member_.click) {
+        case OneShotClick::ToFrameTwo:
+          gotoAndStop(2);
+          break;
+        case OneShotClick::PlayOn:
+          play();
+          break;
+        case OneShotClick::ToStartUp:
+          app::rootOf(*this).gotoAndStop(42, app::nameOf(app::SceneId::StartUp));
+          break;
+        case OneShotClick::None:
+          break;
+      }
+    });
+  });
+  if (member_.playsSx) addFrameScript(2, [this] { fromRoot(*this, {"sx"}).play(); });
+  if (member_.stopsAt) {
+    addFrameScript(member_.stopsAt, [this] {
+      stop();
+      if (member_.handsOverToNarration) fromRoot(*this, {"ss"}).gotoAndPlay(2);
+    });
+  }
 }
 
 }  // namespace lessons

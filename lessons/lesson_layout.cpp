@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -18,12 +19,7 @@ using navigation::kScreenDepth;
 using navigation::kTileDepth;
 using navigation::placeJump;
 
-constexpr engine::Point kWordsAt{400, 330};    // the screen's letter, numeral, swatch or word
-constexpr engine::Point kPictureAt{880, 360};  // the companion `a`
-constexpr double kPictureSize = 340;
 constexpr int kBounceFrames = 30;
-constexpr int kCountFirst = 20;  // the companion's frame on which counting begins
-constexpr int kCountStep = 16;
 
 constexpr uint32_t kShapeColours[] = {0xE53935, 0x1E88E5, 0xFDD835, 0x43A047, 0xFB8C00,
                                       0xEC407A, 0x8E24AA, 0x26A69A, 0x5C6BC0, 0xFF7043};
@@ -59,125 +55,397 @@ engine::Transform pop(int n, engine::Point at) {
   return {at.x, at.y, s, s, 0, 1};
 }
 
-// The screen's own drawing under its narration: the white stage of the companion and the words.
-std::shared_ptr<const engine::Timeline> narrationTimeline(const ContentRow& row) {
-  engine::TimelineBuilder b = LessonNarration::frames(&row);
-  int last = LessonNarration::kFrames;
-  b.place(1, "", 1, last, art::group([](engine::Container& c) {
+using TimelinePtr = std::shared_ptr<const engine::Timeline>;
+
+constexpr double kCaptionY = 668;         // the narration's words, between the bottom corners
+constexpr double kCaptionWidth = 860;
+constexpr uint32_t kHighlight = 0xFFE066;  // the pill behind a word while it sounds
+constexpr double kThingSize = 150;
+constexpr engine::Point kSubjectAt{300, 320};  // the letter card, the numeral, the swatch, the shape
+constexpr engine::Point kThingsAt[] = {{630, 330}, {820, 330}, {1010, 330}};
+constexpr engine::Point kCountingAt{860, 330};
+constexpr engine::Point kHintAt{1010, 520};
+constexpr int kComesInFrames = 12;
+
+// A written word centred on `at`; highlighted, it stands on a warm pill, a little bigger, as it
+// does while it is said.
+engine::Factory wordArt(std::string text, double size, engine::Point at, bool highlighted) {
+  return art::group([=](engine::Container& c) {
+    auto written = art::text(text, highlighted ? size * 1.08 : size, art::kInk, at.x, at.y);
+    if (highlighted) {
+      double w = written->width() + size * 0.9, h = size * 1.45;
+      auto& g = c.graphics();
+      g.beginFill(art::darker(kHighlight, 0.12));
+      g.drawRoundRect(at.x - w / 2, at.y - h / 2 + 4, w, h, h / 2);
+      g.beginFill(kHighlight);
+      g.drawRoundRect(at.x - w / 2, at.y - h / 2, w, h, h / 2);
+      g.endFill();
+    }
+    c.addChild(written);
+  });
+}
+
+// The word on the frames it stands, highlighted on the frames it sounds.
+void placeWord(engine::TimelineBuilder& b, int depth, const std::string& text, double size, engine::Point at,
+               int shownFrom, int shownTo, int soundsFrom, int soundsTo) {
+  b.place(depth, "", shownFrom, shownTo, wordArt(text, size, at, false));
+  if (soundsTo >= soundsFrom) b.place(depth + 1, "", soundsFrom, soundsTo, wordArt(text, size, at, true));
+}
+
+// The narration: its words' sounds on their frames, and the caption strip, where each word
+// appears as it is first said and is highlighted while it sounds.
+TimelinePtr narrationTimeline(const NarrationMember& member) {
+  engine::TimelineBuilder b = NarrationClip::frames(member);
+  auto words = member.words();
+  int last = member.frames;
+  b.place(1, "", 2, last, art::group([](engine::Container& c) {
             auto& g = c.graphics();
-            g.beginFill(art::darker(art::kPaper, 0.1));
-            g.drawCircle(kPictureAt.x, kPictureAt.y + 12, 230);
-            g.beginFill(art::kPaper);
-            g.drawCircle(kPictureAt.x, kPictureAt.y, 230);
+            g.beginFill(art::kPaper, 0.85);
+            g.drawRoundRect(640 - kCaptionWidth / 2, kCaptionY - 38, kCaptionWidth, 76, 38);
             g.endFill();
           }));
-  std::string word(row.word);
-  engine::Placement words{2, "", 1, last, nullptr, {}, {}};
+  double slot = kCaptionWidth / double(words.size());
+  double size = words.size() > 3 ? 40 : 46;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const Spoken& w = words[i];
+    engine::Point at{640 - kCaptionWidth / 2 + slot * (i + 0.5), kCaptionY};
+    placeWord(b, 10 + 2 * int(i), std::string(w.text), size, at, w.first, last, w.first, w.last);
+  }
+  return b.build();
+}
+
+// A thing's look: its picture with its word under it.
+engine::Factory thingLook(const Thing& thing, double size, bool highlighted) {
+  std::string icon(thing.picture), word(thing.word);
+  return art::group([=](engine::Container& c) {
+    c.addChild(art::picture(icon, size, 0, 0));
+    c.addChild(wordArt(word, 34, {0, size / 2 + 34}, highlighted)());
+  });
+}
+
+// A wiggle for a tapped picture: a quick tilt to and fro, dying away.
+engine::Transform wiggle(int n, int frames) {
+  if (n <= 0 || n >= frames - 1) return {};
+  double t = double(n) / (frames - 1);
+  double s = 1 + 0.12 * std::sin(t * std::numbers::pi);
+  return {0, 0, s, s, 12 * std::sin(t * 6 * std::numbers::pi) * (1 - t), 1};
+}
+
+// A tap clip's frames: `a` (the look) on every frame, wiggling once it is tapped, with its word
+// said and highlighted; `highlight` the same look with its word highlighted.
+TimelinePtr tapTimeline(engine::Factory look, engine::Factory highlight, std::string_view sound, int soundFrames) {
+  int frames = std::max(TapClip::kMinFrames, soundFrames + 6);
+  engine::TimelineBuilder b(frames);
+  engine::Placement a{1, "a", 1, frames, std::move(look), {}, {}};
+  a.motion = [frames](int n) { return wiggle(n, frames); };
+  b.place(a);
+  if (highlight) {
+    // Drawn over `a` while the word sounds; the pointer goes through it to `a`.
+    engine::Placement lit{2, "", 2, 2 + soundFrames,
+                          [highlight] {
+                            auto made = highlight();
+                            made->setPointerTransparent(true);
+                            return made;
+                          },
+                          {}, {}};
+    lit.motion = [frames](int n) { return wiggle(n + 1, frames); };
+    b.place(lit);
+  }
+  if (!sound.empty()) b.sound(2, std::string(sound));
+  return b.build();
+}
+
+engine::Factory tapClip(std::string_view member, TimelinePtr timeline) {
+  const TapMember& m = tapMember(member);
+  return [&m, timeline] { return std::make_shared<TapClip>(m, timeline); };
+}
+
+// A picture clip that holds one tap clip: empty at frame 1, it pops in from frame 2 and rests.
+TimelinePtr comesIn(engine::Factory inner, int frames = kComesInFrames) {
+  engine::TimelineBuilder b(frames);
+  engine::Placement p{1, "", 2, frames, std::move(inner), {}, {}};
+  p.motion = [](int n) { return pop(n, {0, 0}); };
+  b.place(p);
+  return b.build();
+}
+
+engine::Factory pictureClip(std::string className, TimelinePtr timeline) {
+  return [className, timeline] { return std::make_shared<PictureClip>(className, timeline); };
+}
+
+// A thing that answers a tap by saying its word again.
+engine::Factory tappableThing(const Thing& thing, std::string_view member, double size = kThingSize) {
+  return tapClip(member, tapTimeline(thingLook(thing, size, false), thingLook(thing, size, true), thing.sound,
+                                     thing.frames));
+}
+
+// What a screen is about, drawn big: the letter, the numeral with its word, the colour, the shape.
+engine::Factory subjectLook(const ContentRow& row, bool highlighted) {
+  std::string big = glyphs(row), word(row.word);
   switch (row.kind) {
     case ContentKind::Letter:
-    case ContentKind::Number: {
-      std::string big = glyphs(row);
-      words.make = art::group([big, word](engine::Container& c) {
-        c.addChild(art::text(big, 250, art::kInk, 0, -40));
-        c.addChild(art::text(word, 64, art::kInk, 0, 200, false));
+      return art::group([big](engine::Container& c) {
+        auto& g = c.graphics();
+        g.beginFill(art::darker(art::kPaper, 0.1));
+        g.drawRoundRect(-170, -150, 340, 310, 60);
+        g.beginFill(art::kPaper);
+        g.drawRoundRect(-170, -160, 340, 310, 60);
+        g.endFill();
+        c.addChild(art::text(big, 200, art::kInk, 0, -10));
       });
-      break;
-    }
-    case ContentKind::Colour: {
-      art::Drawing blob = art::swatch(art::colourOf(row.key));
-      words.make = art::group([blob, word](engine::Container& c) {
+    case ContentKind::Number:
+      return art::group([big, word, highlighted](engine::Container& c) {
+        c.addChild(art::text(big, 200, art::kInk, 0, -30));
+        c.addChild(wordArt(word, 50, {0, 110}, highlighted)());
+      });
+    case ContentKind::Colour:
+    case ContentKind::Shape: {
+      art::Drawing drawing = drawingOf(row);
+      return art::group([drawing, word, highlighted](engine::Container& c) {
         auto drawn = std::make_shared<engine::Shape>();
-        blob(drawn->graphics(), 300);
-        drawn->setPosition(0, -40);
+        drawing(drawn->graphics(), 240);
+        drawn->setPosition(0, -30);
         c.addChild(drawn);
-        c.addChild(art::text(word, 72, art::kInk, 0, 200));
+        c.addChild(wordArt(word, 50, {0, 140}, highlighted)());
       });
-      break;
     }
-    case ContentKind::Shape:
-      words.make =
-          art::group([word](engine::Container& c) { c.addChild(art::text(word, 96, art::kInk, 0, 0)); });
-      break;
   }
-  words.motion = [](int n) { return pop(n < 1 ? 5 : n - 1, kWordsAt); };
-  b.place(words);
+  return {};
+}
+
+// The counted objects: where the k-th of n stands in the counting area.
+engine::Point countedSpot(int k, int n, double& cell) {
+  int cols = n <= 3 ? n : n <= 4 ? 2 : n <= 6 ? 3 : n <= 8 ? 4 : 5;
+  int rows = (n + cols - 1) / cols;
+  cell = std::min(430.0 / cols, 330.0 / rows);
+  int col = k % cols, line = k / cols;
+  int inRow = std::min(cols, n - line * cols);
+  return {(col - (inRow - 1) / 2.0) * cell, (line - (rows - 1) / 2.0) * cell - 30};
+}
+
+// A counted object at `at` within its counting clip: a faint ghost at rest; from frame 2 it pops
+// in and its count is said, and written in the caption strip while it sounds.
+TimelinePtr countedTimeline(const ContentRow& number, int k, engine::Point at, double cell, int frames) {
+  const ContentRow& count = rowsOf(ContentKind::Number)[k];
+  std::string icon(number.things[0].picture);
+  double size = cell * 0.84;
+  engine::TimelineBuilder b(frames);
+  b.place(1, "", 1, 1, art::group([icon, size, at](engine::Container& c) {
+            auto ghost = art::picture(icon, size, at.x, at.y);
+            ghost->setAlpha(0.22);
+            c.addChild(ghost);
+          }));
+  engine::Placement lit{2, "", 2, frames, art::group([icon, size](engine::Container& c) {
+                          c.addChild(art::picture(icon, size, 0, 0));
+                        }),
+                        {}, {}};
+  lit.motion = [at](int n) { return pop(n, at); };
+  b.place(lit);
+  engine::Point caption{640 - kCountingAt.x, kCaptionY - kCountingAt.y};
+  b.place(3, "", 2, std::min(frames, 2 + count.nameFrames),
+          wordArt(std::string(count.word), 52, caption, true));
+  b.sound(2, std::string(count.nameSound));
   return b.build();
 }
 
-// The companion: the word's picture hops; the numbers' things come in one by one, counted.
-std::shared_ptr<const engine::Timeline> companionTimeline(const ContentRow& row) {
-  if (row.kind == ContentKind::Number) {
-    int count = std::stoi(std::string(row.key));
-    int frames = kCountFirst + kCountStep * count + 8;
-    engine::TimelineBuilder b(frames);
-    int cols = count <= 3 ? count : count <= 4 ? 2 : count <= 6 ? 3 : count <= 8 ? 4 : 5;
-    int rows = (count + cols - 1) / cols;
-    double cell = std::min(380.0 / cols, 340.0 / rows);
-    std::string icon(row.picture);
-    for (int k = 0; k < count; ++k) {
-      int col = k % cols, line = k / cols;
-      int inRow = std::min(cols, count - line * cols);
-      engine::Point at{(col - (inRow - 1) / 2.0) * cell, (line - (rows - 1) / 2.0) * cell};
-      int appears = kCountFirst + kCountStep * k;
-      engine::Placement thing{1,
-                              "",
-                              appears,
-                              frames,
-                              art::group([icon, cell](engine::Container& c) {
-                                c.addChild(art::picture(icon, cell * 0.86, 0, 0));
-                              }),
-                              {},
-                              {}};
-      thing.motion = [at](int n) { return pop(n, at); };
-      b.place(thing);
-      b.sound(appears, "name_" + std::to_string(k + 1));
-    }
-    return b.build();
-  }
-  engine::TimelineBuilder b(kBounceFrames);
-  engine::Factory make;
-  if (row.kind == ContentKind::Shape) {
-    art::Drawing drawing = drawingOf(row);
-    make = art::group([drawing](engine::Container& c) {
-      auto drawn = std::make_shared<engine::Shape>();
-      drawing(drawn->graphics(), kPictureSize);
-      c.addChild(drawn);
-    });
-  } else {
-    std::string icon(row.picture);
-    make = art::group([icon](engine::Container& c) { c.addChild(art::picture(icon, kPictureSize, 0, 0)); });
-  }
-  engine::Placement picture{1, "", 1, kBounceFrames, make, {}, {}};
-  picture.motion = [](int n) { return hop(n, {0, 0}, kBounceFrames); };
-  b.place(picture);
-  return b.build();
-}
-
-// The chooser's companion: a little sprout that waves when the chooser opens.
-std::shared_ptr<const engine::Timeline> mascotTimeline() {
+// The counting clip's again button `aa`, where the member is clicked there: it rests at frame 1,
+// and started from frame 2 it pulses to show the child where to tap.
+engine::Factory againButton() {
   static const auto timeline = [] {
-    engine::TimelineBuilder b(kBounceFrames);
-    engine::Placement sprout{
-        1,
-        "",
-        1,
-        kBounceFrames,
-        art::group([](engine::Container& c) { c.addChild(art::picture("seedling", 110, 0, 0)); }),
-        {},
-        {}};
-    sprout.motion = [](int n) {
-      double t = double(n) / (kBounceFrames - 1);
-      return engine::Transform{0, 0, 1, 1, 14 * std::sin(t * 4 * std::numbers::pi) * (1 - t), 1};
+    art::Face face;
+    face.round = true;
+    face.width = face.height = 84;
+    face.colour = 0xFFD54F;
+    face.picture = "repeat-button";
+    constexpr int kFrames = 40;
+    engine::Placement look{1, "", 1, kFrames, art::button(face), {}, {}};
+    look.motion = [](int n) {
+      double s = 1 + 0.15 * std::abs(std::sin(n * std::numbers::pi / 13));
+      return engine::Transform{0, 0, s, s, 0, 1};
     };
-    b.place(sprout);
+    return engine::TimelineBuilder(kFrames).place(look).build();
+  }();
+  return pictureClip("CountAgain", timeline);
+}
+
+constexpr engine::Point kAgainAt{0, 200};
+
+// The root's `a` on a number screen: the number's counting clip, or on 3 the three-part chain.
+engine::Factory countingCompanion(const ContentRow& row) {
+  int n = std::stoi(std::string(row.key));
+  const CountingMember* member = countingMemberFor(n);
+  if (!member) {
+    // The chain: its parts each count one star; the head shows the stars counted so far, and all
+    // three at rest.
+    double cell = 0;
+    std::vector<engine::Point> spots;
+    for (int k = 0; k < 3; ++k) spots.push_back(countedSpot(k, 3, cell));
+    engine::TimelineBuilder head(ChainClip::kRestsAt);
+    head.place(1, "a", 1, ChainClip::kRestsAt, againButton(), {kAgainAt.x, kAgainAt.y});
+    const int partFrames[] = {kChainParts[0].handsOverAt + 2, kChainParts[1].handsOverAt + 2, 16};
+    for (int k = 0; k < 3; ++k) {
+      auto timeline = countedTimeline(row, k, spots[k], cell, partFrames[k]);
+      engine::Factory make;
+      if (k < 2) {
+        const ChainPartMember& part = kChainParts[k];
+        make = [&part, timeline] { return std::make_shared<ChainPart>(part, timeline); };
+      } else {
+        make = pictureClip("Counted_3", timeline);
+      }
+      head.place(10 + k, "a" + std::to_string(k + 1), 1, ChainClip::kRestsAt, make);
+    }
+    // Part k hands over on its frame handsOverAt, which is the head's frame 3 + handsOverAt - 2
+    // after the parts before it.
+    int handsOver = ChainClip::kStartsFirstPart;
+    std::string icon(row.things[0].picture);
+    for (int k = 0; k < 3; ++k) {
+      int from = 1;
+      if (k < 2) {
+        handsOver += kChainParts[k].handsOverAt - 2;
+        from = handsOver;
+      }
+      double size = cell * 0.84;
+      engine::Point at = spots[k];
+      auto star = art::group([icon, size, at](engine::Container& c) { c.addChild(art::picture(icon, size, at.x, at.y)); });
+      head.place(20 + k, "", 1, 1, star);
+      if (k < 2) head.place(30 + k, "", from, ChainClip::kRestsAt - 1, star);
+    }
+    auto timeline = head.build();
+    return [timeline] { return std::make_shared<ChainClip>(timeline); };
+  }
+  double cell = 0;
+  int frames = member->cues().back() + 20;
+  engine::TimelineBuilder b(frames);
+  for (int k = 0; k < n; ++k) {
+    engine::Point at = countedSpot(k, n, cell);
+    b.place(10 + k, countedName(k), 1, frames,
+            pictureClip("Counted_" + std::to_string(k + 1), countedTimeline(row, k, at, cell, kComesInFrames + 2)));
+  }
+  if (member->clicked == "aa") b.place(1, "aa", 1, frames, againButton(), {kAgainAt.x, kAgainAt.y});
+  auto timeline = b.build();
+  return [member, timeline] { return std::make_shared<CountingClip>(*member, timeline); };
+}
+
+// The companion of a colour or a shape: its three things come in one after another, each said.
+engine::Factory thingsCompanion(const ContentRow& row) {
+  const Thing& lastThing = row.things[2];
+  int frames = lastThing.entersAt + std::max(lastThing.frames, kComesInFrames) + 4;
+  engine::TimelineBuilder b(frames);
+  for (int k = 0; k < 3; ++k) {
+    const Thing& thing = row.things[k];
+    engine::Placement p{1 + k, "", thing.entersAt, frames, tappableThing(thing, "z9__1182"), {}, {}};
+    engine::Point at{kThingsAt[k].x - kThingsAt[1].x, 0};
+    p.motion = [at](int n) { return pop(n, at); };
+    b.place(p);
+    b.sound(thing.entersAt, std::string(thing.sound));
+  }
+  auto timeline = b.build();
+  return pictureClip("Things_" + std::string(row.key), timeline);
+}
+
+// The letter card: the root's `a` on a letter screen. It hops when the narration has named the
+// letter's things, and says the letter again when tapped.
+engine::Factory letterCompanion(const ContentRow& row) {
+  engine::TimelineBuilder b(kBounceFrames);
+  engine::Placement card{1, "", 1, kBounceFrames,
+                         tapClip("sprite95_OverDown__519",
+                                 tapTimeline(subjectLook(row, false), {}, row.nameSound, row.nameFrames)),
+                         {}, {}};
+  card.motion = [](int n) { return hop(n, {0, 0}, kBounceFrames); };
+  b.place(card);
+  return pictureClip("Letter_" + std::string(row.key), b.build());
+}
+
+// The hint of a scratch screen: a finger that shows where to rub.
+engine::Factory rubHint() {
+  static const auto timeline = [] {
+    engine::TimelineBuilder b(40);
+    engine::Placement finger{1, "", 2, 40, art::group([](engine::Container& c) {
+                               c.addChild(art::picture("backhand-index-pointing-left", 120, 0, 0));
+                             }),
+                             {}, {}};
+    finger.motion = [](int n) {
+      double t = std::min(1.0, n / 8.0);
+      return engine::Transform{-30 * std::sin(n * std::numbers::pi / 8) * (n < 32), 0, t, t, 0, t};
+    };
+    b.place(finger);
     return b.build();
   }();
-  return timeline;
+  return pictureClip("RubHint", timeline);
+}
+// The chooser's helper in the top right corner: a sprout (a tap clip that starts the root's `a`)
+// and its speech bubble, the root's `a`, which bobs for a while and then asks again.
+constexpr engine::Point kHelperAt{1170, 90};
+constexpr engine::Point kToyAt{1040, 90};
+
+engine::Factory helperSprout() {
+  static const auto timeline = tapTimeline(art::group([](engine::Container& c) {
+                                             auto& g = c.graphics();
+                                             g.beginFill(art::kPaper);
+                                             g.drawCircle(0, 0, 58);
+                                             g.endFill();
+                                             c.addChild(art::picture("seedling", 90, 0, 0));
+                                           }),
+                                           {}, "", 0);
+  return tapClip("sprite32_OverDown__158", timeline);
 }
 
-std::shared_ptr<const engine::Timeline> chooserNarrationTimeline() {
-  static const auto timeline = LessonNarration::frames(nullptr).build();
-  return timeline;
+TimelinePtr bubbleTimeline(int frames, bool withWayToStart) {
+  engine::TimelineBuilder b(frames);
+  engine::Placement bubble{1, "", 2, frames, art::group([](engine::Container& c) {
+                             c.addChild(art::picture("speech-balloon", 110, 0, 0));
+                           }),
+                           {}, {}};
+  bubble.motion = [](int n) {
+    double s = std::min(1.0, 0.3 + n / 6.0);
+    return engine::Transform{-120, 70 + 6 * std::sin(n * std::numbers::pi / 10), s, s, 0, 1};
+  };
+  b.place(bubble);
+  if (withWayToStart) {
+    art::Face face;
+    face.round = true;
+    face.width = face.height = 64;
+    face.colour = 0xA5D6A7;
+    face.picture = "rainbow";
+    b.place(2, "b", 1, frames, art::button(face), {0, 92});
+  }
+  return b.build();
+}
+
+engine::Factory oneShot(std::string_view className, TimelinePtr timeline) {
+  const OneShotMember& m = oneShotMember(className);
+  return [&m, timeline] { return std::make_shared<OneShotClip>(m, timeline); };
+}
+
+// A toy with two looks: `a` shows `before` on frame 1 and `after` from frame 2.
+TimelinePtr toyTimeline(int frames, std::string before, std::string after, int growsUntil) {
+  engine::TimelineBuilder b(frames);
+  b.place(1, "a", 1, 1, art::group([before](engine::Container& c) { c.addChild(art::picture(before, 96, 0, 0)); }));
+  engine::Placement opened{2, "a", 2, frames, art::group([after](engine::Container& c) {
+                             c.addChild(art::picture(after, 96, 0, 0));
+                           }),
+                           {}, {}};
+  opened.motion = [growsUntil, frames](int n) {
+    double up = std::min(1.0, 0.4 + n * 0.6 / std::max(1, growsUntil - 2));
+    double down = n > growsUntil - 2 ? std::max(0.4, 1 - (n - growsUntil + 2) * 0.6 / std::max(1, frames - growsUntil)) : 1;
+    double s = std::min(up, down);
+    return engine::Transform{0, 0, s, s, 0, 1};
+  };
+  b.place(opened);
+  return b.build();
+}
+
+// The root's `sx` on the colours chooser: a rainbow that sweeps in over the top.
+engine::Factory rainbowSweep() {
+  engine::TimelineBuilder b(24);
+  engine::Placement arc{1, "", 2, 24, art::group([](engine::Container& c) { c.addChild(art::picture("rainbow", 150, 0, 0)); }),
+                        {}, {}};
+  arc.motion = [](int n) {
+    double t = std::min(1.0, n / 20.0);
+    return engine::Transform{-700 + 700 * t, 0, 1, 1, 0, t};
+  };
+  b.place(arc);
+  return pictureClip("RainbowSweep", b.build());
 }
 
 // The intro's three bubbles: what the lesson teaches, dropping in one after another.
@@ -296,20 +564,94 @@ art::Face arrowFace(bool next) {
   return face;
 }
 
-void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson,
-                  std::span<const ContentRow> rows) {
+// The picture clips of a lesson screen that its narration starts, and the companion `a`. A
+// scratch screen shows only the hint (the letter or number is under the scratch card); a tracing
+// screen that the scratch room does not lay out shows its letter or number card at rest.
+void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const ContentRow& row, int at,
+                 bool scratch) {
+  auto place = [&](int depth, const char* name, engine::Factory make, engine::Point where) {
+    root.place(kCompanionDepth + depth, name, at, at, std::move(make), {where.x, where.y});
+  };
+  std::string key(row.key);
+  if (lesson.tracing) {
+    place(1, "a1", rubHint(), kHintAt);
+    if (!scratch) {
+      place(0, "a", pictureClip("Card_" + key, comesIn(subjectLook(row, false), 1)), kSubjectAt);
+    }
+    return;
+  }
+  switch (row.kind) {
+    case ContentKind::Letter: {
+      place(0, "a", letterCompanion(row), kSubjectAt);
+      const char* members[] = {"sprite100_OverDown__494", "Symbol1copy10_588", "sprite137_OverDown__272"};
+      for (int k = 0; k < 3; ++k) {
+        const Thing& thing = row.things[k];
+        place(1 + k, ("a" + std::to_string(k + 1)).c_str(),
+              pictureClip("Picture_" + std::string(thing.word), comesIn(tappableThing(thing, members[k]))),
+              kThingsAt[k]);
+      }
+      break;
+    }
+    case ContentKind::Number: {
+      bool five = row.key == "5", ten = row.key == "10";
+      Thing name{row.word, "", row.nameSound, row.nameFrames, 0};
+      auto numeral = tapClip(five ? "Symbol2_594" : "rrr1_580",
+                             tapTimeline(subjectLook(row, false), subjectLook(row, true), name.sound, name.frames));
+      place(1, "a1", pictureClip("Numeral_" + key, comesIn(numeral)), {400, 230});
+      place(2, "a2",
+            pictureClip("Picture_" + key,
+                        comesIn(tappableThing(row.things[0], ten ? "sprite150_OverDown__526" : "Symbol124_297", 110))),
+            {400, 480});
+      place(0, "a", countingCompanion(row), kCountingAt);
+      break;
+    }
+    case ContentKind::Colour:
+    case ContentKind::Shape: {
+      Thing name{row.word, "", row.nameSound, row.nameFrames, 0};
+      auto subject = tapClip("_03copy3_569",
+                             tapTimeline(subjectLook(row, false), subjectLook(row, true), name.sound, name.frames));
+      place(1, "a1", pictureClip("Subject_" + key, comesIn(subject)), kSubjectAt);
+      place(0, "a", thingsCompanion(row), kThingsAt[1]);
+      break;
+    }
+  }
+}
+
+void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson, std::span<const ContentRow> rows) {
   int chooser = app::at(root, lesson.scene, 3);
-  root.place(kScreenDepth, "ss", chooser, chooser, [timeline = chooserNarrationTimeline()] {
-    return std::make_shared<LessonNarration>(nullptr, timeline);
+  const NarrationMember& narration = chooserNarrationOf(lesson);
+  root.place(kScreenDepth, "ss", chooser, chooser, [&narration, timeline = narrationTimeline(narration)] {
+    return std::make_shared<NarrationClip>(narration, timeline);
   });
-  root.place(
-      kCompanionDepth, "a", chooser, chooser,
-      [timeline = mascotTimeline()] { return std::make_shared<Companion>("Companion_chooser", timeline); },
-      {1170, 84});
+  bool toStart = lesson.kind == ContentKind::Colour || lesson.kind == ContentKind::Shape;
+  root.place(kCompanionDepth, "a", chooser, chooser,
+             oneShot(toStart ? "Symbol237copy2_1891" : "Symbol18710_2019",
+                     bubbleTimeline(toStart ? 92 : 89, toStart)),
+             {kHelperAt.x, kHelperAt.y});
+  root.place(kCompanionDepth + 1, "", chooser, chooser, helperSprout(), {kHelperAt.x, kHelperAt.y});
+  if (!lesson.tracing) {
+    engine::Factory toy;
+    switch (lesson.kind) {
+      case ContentKind::Letter:
+        toy = oneShot("Symbol361_2026", toyTimeline(2, "wrapped-gift", "party-popper", 2));
+        break;
+      case ContentKind::Number:
+        toy = oneShot("Symbol497_2172", toyTimeline(60, "seedling", "tulip", 40));
+        break;
+      case ContentKind::Colour:
+        toy = oneShot("Symbol5copy2_1885", toyTimeline(2, "artist-palette", "paintbrush", 2));
+        root.place(kCompanionDepth + 3, "sx", chooser, chooser, rainbowSweep(), {kToyAt.x - 150, kToyAt.y});
+        break;
+      case ContentKind::Shape:
+        toy = oneShot("Symbol361_2026", toyTimeline(2, "wrapped-gift", "sparkles", 2));
+        break;
+    }
+    root.place(kCompanionDepth + 2, "", chooser, chooser, toy, {kToyAt.x, kToyAt.y});
+  }
   for (size_t i = 0; i < rows.size(); ++i) {
     engine::Point at = chooserSpot(lesson.kind, int(i));
-    placeJump(root, kTileDepth + int(i), chooser, chooser, lesson.scene, int(i) + 4,
-              chooserFace(rows[i], int(i)), at);
+    placeJump(root, kTileDepth + int(i), chooser, chooser, lesson.scene, int(i) + 4, chooserFace(rows[i], int(i)),
+              at);
   }
 }
 
@@ -332,14 +674,11 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
     int frame = int(i) + 4;
     if (!mine(frame)) continue;
     int at = app::at(root, scene, frame);
-    root.place(kScreenDepth, "ss", at, at, [&row, timeline = narrationTimeline(row)] {
-      return std::make_shared<LessonNarration>(&row, timeline);
+    const NarrationMember& narration = narrationOf(lesson, row);
+    root.place(kScreenDepth, "ss", at, at, [&narration, timeline = narrationTimeline(narration)] {
+      return std::make_shared<NarrationClip>(narration, timeline);
     });
-    root.place(kCompanionDepth, "a", at, at,
-               [&row, timeline = companionTimeline(row)] {
-                 return std::make_shared<Companion>("Companion_" + std::string(row.key), timeline);
-               },
-               {kPictureAt.x, kPictureAt.y});
+    placeScreen(root, lesson, row, at, app::laidOutBy(facts, app::RoomId::Scratch, frame));
     if (i > 0) placeJump(root, kArrowDepth, at, at, scene, frame - 1, arrowFace(false), {90, 360});
     if (i + 1 < rows.size())
       placeJump(root, kArrowDepth + 1, at, at, scene, frame + 1, arrowFace(true), {1190, 360});

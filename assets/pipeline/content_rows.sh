@@ -1,19 +1,187 @@
 #!/usr/bin/env bash
-# Writes the content table as C++ initialisers, one row a line, for lessons/lesson_content.h:
-#   {"a", ContentKind::Letter, "apple", "red-apple"},
-# The table is checked by read_content.sh first; a fault stops the build with its file and line.
+# Writes the lessons' tables as C++ for lessons/lesson_content.h: the content rows with their
+# things, and for every lesson screen its narration member, laid out from the measured lengths of
+# its words (the sound manifest): which word starts on which frame, which cue starts which clip,
+# and how long the clip is. Members with fixed cue frames (narrations.tsv) have their words start
+# on their cues. A fault stops the build, naming the table, the row and the name:
+#   - a lesson screen without a content row, and so without its narration;
+#   - a word that runs past the next fixed cue, or a cue beyond its clip's last frame;
+#   - a picture that pictures.txt does not list, a sound the manifest does not have.
 #
-#   content_rows.sh CONTENT_TSV OUT_INC
+#   content_rows.sh CONTENT_TSV NARRATIONS_TSV VOICES_TSV PICTURES_TXT MANIFEST OUT_INC
 set -euo pipefail
-if [[ $# -ne 2 ]]; then
-  echo "usage: content_rows.sh CONTENT_TSV OUT_INC" >&2
+if [[ $# -ne 6 ]]; then
+  echo "usage: content_rows.sh CONTENT_TSV NARRATIONS_TSV VOICES_TSV PICTURES_TXT MANIFEST OUT_INC" >&2
   exit 2
 fi
+content=$1 narrations=$2 voices=$3 pictures=$4 manifest=$5 out=$6
 here=$(dirname "$0")
-rows=$("$here/read_content.sh" "$1")
-mkdir -p "$(dirname "$2")"
-awk -F '\t' '
-  BEGIN { kind["letter"] = "Letter"; kind["number"] = "Number"; kind["colour"] = "Colour"; kind["shape"] = "Shape" }
-  { printf "{\"%s\", ContentKind::%s, \"%s\", \"%s\"},\n", $1, kind[$2], $3, $4 }
-' <<<"$rows" >"$2.tmp"
-mv "$2.tmp" "$2"
+rows=$(mktemp)
+trap 'rm -f "$rows"' EXIT
+"$here/read_content.sh" "$content" >"$rows"
+mkdir -p "$(dirname "$out")"
+awk -F '\t' -v content="$content" -v narrations="$narrations" -v voices="$voices" -v pictures="$pictures" \
+    -v manifest="$manifest" -v rows="$rows" '
+  function fail(where, why) { printf "%s: %s\n", where, why > "/dev/stderr"; failed = 1 }
+  # Frames at 24 a second that a sound of `ms` milliseconds covers.
+  function frames(ms) { return int((ms * 24 + 999) / 1000) }
+  function soundFrames(name, where) {
+    if (!(name in length_ms)) { fail(where, "the sound \"" name "\" was not made"); return 1 }
+    return frames(length_ms[name])
+  }
+  function quote(s) { gsub(/\\/, "\\\\", s); gsub(/"/, "\\\"", s); return "\"" s "\"" }
+  BEGIN {
+    kGap = 5          # frames of quiet between two words
+    kFirstCue = 26    # every narration starts its first picture clip here
+    kOverlap = 2      # frames a word may still sound into the next fixed cue
+    kinds["letter"] = "Letter"; kinds["number"] = "Number"; kinds["colour"] = "Colour"; kinds["shape"] = "Shape"
+    # The lessons, their kind, how many screens they have, and how their screens speak.
+    nLessons = split("letters numbers trace_letters trace_numbers colours shapes", lessons, " ")
+    lessonKind["letters"] = "letter"; lessonKind["trace_letters"] = "letter"
+    lessonKind["numbers"] = "number"; lessonKind["trace_numbers"] = "number"
+    lessonKind["colours"] = "colour"; lessonKind["shapes"] = "shape"
+    screens["letter"] = 26; screens["number"] = 10; screens["colour"] = 10; screens["shape"] = 10
+    hint["trace_letters"] = "rub_letter"; hint["trace_numbers"] = "rub_number"
+    pick["letter"] = "pick_letter"; pick["number"] = "pick_number"; pick["colour"] = "pick_colour"; pick["shape"] = "pick_shape"
+
+    while ((getline line < manifest) > 0) { split(line, f, "\t"); length_ms[f[1]] = f[2] }
+    while ((getline line < voices) > 0) { split(line, f, "\t"); text[f[1]] = f[2] }
+    while ((getline line < pictures) > 0) {
+      sub(/#.*/, "", line); gsub(/[ \t\r]/, "", line)
+      if (line != "") listed[line] = 1
+    }
+    n = 0
+    while ((getline line < rows) > 0) {
+      n++; split(line, f, "\t")
+      key[n] = f[1]; kind[n] = f[2]; word[n] = f[3]
+      for (k = 1; k <= 3; k++) {
+        thing[n, k] = f[1 + 3 * k]; picture[n, k] = f[2 + 3 * k]; sound[n, k] = f[3 + 3 * k]
+      }
+      text["name_" f[1]] = f[3]
+      for (k = 1; k <= 3; k++) text[f[3 + 3 * k]] = f[1 + 3 * k]
+      count[f[2]]++
+      row[f[2], count[f[2]]] = n
+      rowOf[f[1]] = n
+    }
+    for (kd in screens) {
+      if (count[kd] != screens[kd])
+        fail(content, "the " kd " lessons have " screens[kd] " screens but the table has " count[kd] \
+             " " kd " rows: screen " (count[kd] + 1) " has no narration")
+    }
+    line_no = 0
+    while ((getline line < narrations) > 0) {
+      line_no++
+      sub(/\r$/, "", line)
+      if (line_no == 1 || line ~ /^#/ || line ~ /^[ \t]*$/) continue
+      nf = split(line, f, "\t")
+      where = narrations ":" line_no
+      if (nf != 4) { fail(where, "expected lesson, key, class and cues, separated by tabs"); continue }
+      if (!(f[1] in lessonKind)) { fail(where, "no lesson \"" f[1] "\""); continue }
+      if (!(f[2] in rowOf) || kind[rowOf[f[2]]] != lessonKind[f[1]]) {
+        fail(where, f[3] ": the " f[1] " lesson has no screen \"" f[2] "\""); continue
+      }
+      fixedClass[f[1], f[2]] = f[3]; fixedCues[f[1], f[2]] = f[4]; fixedWhere[f[1], f[2]] = where
+    }
+    for (i = 1; i <= n; i++) {
+      for (k = 1; k <= 3; k++) {
+        if (picture[i, k] == "-") continue
+        if (!(picture[i, k] in listed))
+          fail(content ": row " key[i], "the picture \"" picture[i, k] "\" of \"" thing[i, k] "\" is not in " pictures)
+      }
+    }
+
+    print "// Generated by assets/pipeline/content_rows.sh from the content table and the sound manifest."
+    print "inline constexpr ContentRow kContentRows[] = {"
+    for (i = 1; i <= n; i++) {
+      where = content ": row " key[i]
+      nameFrames = soundFrames("name_" key[i], where)
+      printf "    {%s, ContentKind::%s, %s, %s, %d, {{", quote(key[i]), kinds[kind[i]], quote(word[i]),
+             quote("name_" key[i]), nameFrames
+      # The things of a colour or a shape come in one after another in the companion clip.
+      at = 2
+      for (k = 1; k <= 3; k++) {
+        if (thing[i, k] == "-") { printf "{}%s", k < 3 ? ", " : ""; continue }
+        thingLen = soundFrames(sound[i, k], where)
+        printf "{%s, %s, %s, %d, %d}%s", quote(thing[i, k]), quote(picture[i, k]), quote(sound[i, k]), thingLen, at,
+               k < 3 ? ", " : ""
+        at += thingLen + kGap
+      }
+      printf "}}},\n"
+    }
+    print "};"
+    print ""
+    print "inline constexpr NarrationMember kNarrationMembers[] = {"
+    for (l = 1; l <= nLessons; l++) {
+      lesson = lessons[l]; kd = lessonKind[lesson]
+      # The chooser on frame 3 asks for a pick and starts nothing.
+      len[0] = soundFrames(pick[kd], lesson " chooser")
+      printf "    {%s, \"chooser\", %s, %d, {}, 0, {{{%s, %s, 2, %d}}}, 1},\n", quote(lesson),
+             quote("Narration_" lesson "_chooser"), 2 + len[0] + 6, quote(text[pick[kd]]), quote(pick[kd]), 2 + len[0]
+      for (s = 1; s <= count[kd]; s++) {
+        i = row[kd, s]
+        where = content ": " lesson " screen " key[i]
+        # What is said before the first cue, then at each cue: the clip it starts and its word.
+        pre = ""; nCues = 0
+        if (lesson in hint) {
+          target[++nCues] = "a1"; said[nCues] = hint[lesson]
+        } else if (kd == "letter") {
+          pre = "name_" key[i]
+          for (k = 1; k <= 3; k++) { target[++nCues] = "a" k; said[nCues] = sound[i, k] }
+          target[++nCues] = "a"; said[nCues] = ""
+        } else if (kd == "number") {
+          target[++nCues] = "a1"; said[nCues] = "name_" key[i]
+          target[++nCues] = "a2"; said[nCues] = sound[i, 1]
+          target[++nCues] = "a"; said[nCues] = ""
+        } else {
+          target[++nCues] = "a1"; said[nCues] = "name_" key[i]
+          target[++nCues] = "a"; said[nCues] = ""
+        }
+        className = "Narration_" lesson "_" key[i]
+        fixed = (lesson SUBSEP key[i]) in fixedClass
+        if (fixed) {
+          className = fixedClass[lesson, key[i]]
+          where = fixedWhere[lesson, key[i]] ": " className
+          m = split(fixedCues[lesson, key[i]], pairs, " ")
+          if (m != nCues) fail(where, "has " m " cues; the " lesson " screen " key[i] " starts " nCues " clips")
+          for (c = 1; c <= m && c <= nCues; c++) {
+            split(pairs[c], fc, ":")
+            if (fc[2] != target[c]) fail(where, "cue " c " starts \"" fc[2] "\"; the screen needs \"" target[c] "\" there")
+            cue[c] = fc[1] + 0
+          }
+          if (cue[1] != kFirstCue) fail(where, "the first cue must be at frame " kFirstCue)
+        }
+        preFrames = 0
+        if (pre != "") {
+          preFrames = soundFrames(pre, where)
+          if (2 + preFrames > kFirstCue) fail(where, "\"" pre "\" lasts " preFrames " frames, past the first cue at " kFirstCue)
+        }
+        last = 2 + preFrames
+        for (c = 1; c <= nCues; c++) {
+          if (!fixed) cue[c] = c == 1 ? kFirstCue : cue[c - 1] + len[c - 1] + kGap
+          len[c] = said[c] == "" ? 0 : soundFrames(said[c], where)
+          if (cue[c] + len[c] > last) last = cue[c] + len[c]
+          if (fixed && c > 1 && cue[c] + kOverlap < cue[c - 1] + len[c - 1])
+            fail(where, "\"" said[c - 1] "\" lasts " len[c - 1] " frames from frame " cue[c - 1] \
+                 ", past the next cue at " cue[c] ": give it more room")
+        }
+        total = last + 6
+        for (c = 1; c <= nCues; c++)
+          if (cue[c] > total) fail(where, "the cue at frame " cue[c] " lies beyond the clip'"'"'s last frame " total)
+        printf "    {%s, %s, %s, %d, {{", quote(lesson), quote(key[i]), quote(className), total
+        for (c = 1; c <= nCues; c++) printf "{%d, %s}%s", cue[c], quote(target[c]), c < nCues ? ", " : ""
+        printf "}}, %d, {{", nCues
+        nWords = 0
+        if (pre != "") { printf "{%s, %s, %d, %d}", quote(text[pre]), quote(pre), 2, 2 + preFrames; nWords++ }
+        for (c = 1; c <= nCues; c++) {
+          if (said[c] == "") continue
+          printf "%s{%s, %s, %d, %d}", nWords ? ", " : "", quote(text[said[c]]), quote(said[c]), cue[c], cue[c] + len[c]
+          nWords++
+        }
+        printf "}}, %d},\n", nWords
+      }
+    }
+    print "};"
+    exit failed
+  }
+' >"$out.tmp" || { rm -f "$out.tmp"; exit 1; }
+mv "$out.tmp" "$out"

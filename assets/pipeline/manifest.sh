@@ -3,7 +3,8 @@
 # the headless host uses to know when a sound has ended. Every sound must be a 22050 Hz mono
 # 16-bit WAV; any other fails the build with its name.
 #
-#   manifest.sh MANIFEST SOUND_DIR NAME...
+#   manifest.sh MANIFEST SOUND_DIR NAME|@LIST...
+# @LIST reads names from the file LIST, one a line.
 set -euo pipefail
 if [[ $# -lt 3 ]]; then
   echo "usage: manifest.sh MANIFEST SOUND_DIR NAME..." >&2
@@ -11,9 +12,18 @@ if [[ $# -lt 3 ]]; then
 fi
 manifest=$1 sound_dir=$2
 shift 2
+names=()
+for arg in "$@"; do
+  if [[ $arg == @* ]]; then
+    mapfile -t listed <"${arg#@}"
+    names+=("${listed[@]}")
+  else
+    names+=("$arg")
+  fi
+done
 temp="$manifest.tmp"
 : >"$temp"
-for name in "$@"; do
+for name in "${names[@]}"; do
   file="$sound_dir/$name.wav"
   if [[ ! -f $file ]]; then
     echo "manifest: sound '$name' was not made ($file is missing)" >&2

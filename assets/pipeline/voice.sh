@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Synthesises every voice line: for each row of the content table a narration (say_<key>) and the
-# bare name of the letter, number, colour or shape (name_<key>), plus the lines of the voice table
-# (introductions and praise).
+# Synthesises every voice line: for each row of the content table the name of the letter, number,
+# colour or shape (name_<key>) and the word of each of its things (word_<word>), plus the lines of
+# the voice table (introductions, hints and praise). A screen's narration is these lines laid out
+# on its narration clip's frames, so each is a sound of its own. The names made are listed, one a
+# line, in SOUND_DIR/voices.list.
 #
 #   voice.sh CONTENT_TSV VOICES_TSV SOUND_DIR CACHE_DIR
 #
 # Speech comes from flite's slt voice (espeak-ng when flite fails), shaped with sox: leading and
-# trailing silence trimmed, short fades, 22050 Hz mono 16-bit, peak at -1 dBFS. A line whose text
+# trailing silence trimmed, short fades, 22050 Hz mono 16-bit, peak at -3 dBFS, which leaves room
+# for a word said over another. A line whose text
 # and settings are unchanged since the last run is not synthesised again; its file is only touched
 # so that the build sees it as up to date.
 set -euo pipefail
 
 # Bump when the synthesis or shaping below changes, so that cached lines are made again.
-readonly RECIPE="voice-4 slt stretch=1.1 norm trim-0.2% fade norm-1 22050"
+readonly RECIPE="voice-5 slt stretch=1.1 norm trim-0.2% fade norm-3 22050"
 
 speak_one() {
   local name=$1 text=$2 sound_dir=$3 cache_dir=$4
@@ -34,7 +37,7 @@ speak_one() {
   # Fading in on the reversed audio fades out the end: silence trimming leaves the length unknown.
   sox "$raw" -b 16 -c 1 "$shaped" \
     norm -1 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% fade q 0.04 reverse fade q 0.01 \
-    rate -v 22050 norm -1 \
+    rate -v 22050 norm -3 \
     || { echo "voice: sox could not shape '$name'" >&2; return 1; }
   if [[ $(soxi -s "$shaped") -lt 2205 ]]; then
     echo "voice: '$name' came out shorter than 0.1 s: is its text ($text) speakable?" >&2
@@ -61,15 +64,19 @@ add_job() {
   printf '%s\n%s\n' "$name" "$text" >>"$jobs_file"
 }
 
-# The content table: key, kind, word, picture, narration.
-"$(dirname "$0")/read_content.sh" "$content" | while IFS=$'\t' read -r key kind word _picture narration; do
-  case $kind in
-    letter) spoken_name=${key^^} ;;
-    *) spoken_name=$word ;;
-  esac
-  add_job "say_$key" "$narration"
-  add_job "name_$key" "$spoken_name"
-done
+# The content table: key, kind, word, then word, picture and sound of each thing. A word that
+# several rows show is made once.
+"$(dirname "$0")/read_content.sh" "$content" >"$cache_dir/rows.tsv"
+declare -A made_words
+while IFS=$'\t' read -r key _kind word t1 _p1 s1 t2 _p2 s2 t3 _p3 s3; do
+  add_job "name_$key" "$word"
+  for pair in "$t1=$s1" "$t2=$s2" "$t3=$s3"; do
+    thing=${pair%%=*} sound=${pair#*=}
+    [[ $sound == - || -n ${made_words[$sound]:-} ]] && continue
+    made_words[$sound]=1
+    add_job "$sound" "$thing"
+  done
+done <"$cache_dir/rows.tsv"
 
 line_number=0
 while IFS= read -r line || [[ -n $line ]]; do
@@ -104,3 +111,4 @@ if ! xargs -d '\n' -n 2 -P "$(nproc)" \
   echo "voice: some lines could not be synthesised (see above)" >&2
   exit 1
 fi
+awk 'NR % 2 == 1' "$jobs_file" >"$sound_dir/voices.list"

@@ -25,13 +25,17 @@ TEST(LessonContent, AgreesWithTheContentTable) {
     std::vector<std::string> fields;
     std::istringstream cells(line);
     for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-    ASSERT_GE(fields.size(), 4u) << line;
+    ASSERT_EQ(fields.size(), 9u) << line;
     ASSERT_LT(row, lessons::kContent.size()) << "content.tsv has more rows: " << line;
     const auto& mine = lessons::kContent[row];
     EXPECT_EQ(mine.key, fields[0]);
     EXPECT_EQ(kinds[int(mine.kind)], fields[1]) << fields[0];
     EXPECT_EQ(mine.word, fields[2]) << fields[0];
-    EXPECT_EQ(mine.picture, fields[3]) << fields[0];
+    for (int k = 0; k < 3; ++k) {
+      std::string word = fields[3 + 2 * k] == "-" ? "" : fields[3 + 2 * k];
+      EXPECT_EQ(mine.things[k].word, word) << fields[0];
+      if (!word.empty()) EXPECT_EQ(mine.things[k].picture, fields[4 + 2 * k]) << fields[0];
+    }
     ++row;
   }
   EXPECT_EQ(row, lessons::kContent.size());

@@ -9,12 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/headless/driver.h"
 #include "app/scenes.h"
+#include "tests/app/app_session.h"
 #include "navigation/jump_buttons.h"
 
 namespace {
 
+using app_test::drive;
 using nlohmann::json;
 
 struct Address {
@@ -24,16 +25,6 @@ struct Address {
 };
 
 std::string str(const Address& a) { return "\"" + a.scene + "\" frame " + std::to_string(a.frame); }
-
-std::vector<std::string> drive(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  host::runDriver(host::Options{}, in, out);
-  std::vector<std::string> lines;
-  std::istringstream text(out.str());
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  return lines;
-}
 
 json payload(const std::string& line) { return json::parse(line.substr(line.find('{'))); }
 

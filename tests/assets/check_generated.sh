@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the generated assets against the content table: the sound manifest lists, with a length
-# that matches its file, the narration and the name of every content row and every feedback sound,
-# and every picture the table names was extracted.
+# that matches its file, the name and the things' words of every content row and every feedback
+# sound, and every picture the table names was extracted.
 #
 #   check_generated.sh CONTENT_TSV ASSET_DIR
 set -uo pipefail
@@ -26,14 +26,17 @@ expect_sound() {
 }
 
 rows=0
-while IFS=$'\t' read -r key kind word picture narration; do
+while IFS=$'\t' read -r key _kind _word t1 p1 s1 t2 p2 s2 t3 p3 s3; do
   rows=$((rows + 1))
-  expect_sound "say_$key"
   expect_sound "name_$key"
-  if [[ $picture != - && ! -s "$assets/pictures/$picture.svg" ]]; then
-    problem "row '$key' shows picture '$picture', but pictures/$picture.svg was not made"
-  fi
-done < <(awk -F '\t' 'NR > 1 && !/^#/ && NF' "$content")
+  for thing in "$p1 $s1" "$p2 $s2" "$p3 $s3"; do
+    read -r picture sound <<<"$thing"
+    [[ $picture == - ]] && continue
+    expect_sound "$sound"
+    [[ -s "$assets/pictures/$picture.svg" ]] ||
+      problem "row '$key' shows picture '$picture', but pictures/$picture.svg was not made"
+  done
+done < <("$(dirname "$0")/../../assets/pipeline/read_content.sh" "$content")
 ((rows > 0)) || problem "no rows read from $content"
 
 for name in tru fals win stara1 good1 wronig1 menu_tune well_done try_again great; do
