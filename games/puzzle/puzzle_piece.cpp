@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/art_library.h"
+#include "engine/runtime.h"
 
 namespace games::puzzle {
 
@@ -20,7 +21,7 @@ void Silhouette::paint(cairo_t* cr, double alpha) const {
   double w = rect.width() * std::hypot(m.xx, m.yx), h = rect.height() * std::hypot(m.xy, m.yy);
   int pw = std::min(int(std::ceil(w - 1e-6)), engine::ArtLibrary::kMaxRasterSide);
   int ph = std::min(int(std::ceil(h - 1e-6)), engine::ArtLibrary::kMaxRasterSide);
-  cairo_surface_t* raster = engine::ArtLibrary::shared().raster(picture(), pw, ph);
+  cairo_surface_t* raster = runtime().art().raster(picture(), pw, ph);
   if (!raster) return;
   cairo_save(cr);
   if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {

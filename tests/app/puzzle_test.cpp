@@ -313,11 +313,14 @@ TEST_F(Puzzles, LiftChangesOnlyTheDrawing) {
 // A shadow covers exactly the pixels of its piece's picture, at the same box and origin.
 TEST_F(Puzzles, ShadowIsThePiecesOwnSilhouette) {
   for (const char* picture : {"giraffe", "palm-tree", "snake"}) {
-    PuzzlePiece piece(picture, 130, 130);
-    PieceShadow shadow(picture, 130, 130);
+    // On the stage, whose pictures they draw.
+    auto piece = std::make_shared<PuzzlePiece>(picture, 130, 130);
+    auto shadow = std::make_shared<PieceShadow>(picture, 130, 130);
+    stage().addChild(piece);
+    stage().addChild(shadow);
     engine::BitmapData drawnPiece(130, 130), drawnShadow(130, 130);
-    drawnPiece.draw(piece);
-    drawnShadow.draw(shadow);
+    drawnPiece.draw(*piece);
+    drawnShadow.draw(*shadow);
     int covered = 0, off = 0;
     for (int y = 0; y < 130; ++y) {
       for (int x = 0; x < 130; ++x) {
