@@ -39,7 +39,9 @@ class Request::Attempt : public FetchSink {
   bool abandoned() const override { return abandoned_; }
 
   void progress(uint64_t received, uint64_t total) override {
-    if (abandoned_ || (received == lastReceived_ && total == lastTotal_)) return;
+    // Nothing to tell until the server has said something of the body.
+    bool nothingYet = received == 0 && total == 0;
+    if (abandoned_ || nothingYet || (received == lastReceived_ && total == lastTotal_)) return;
     lastReceived_ = received;
     lastTotal_ = total;
     post([received, total](Request& r, uint64_t a) { r.deliverProgress(a, received, total); });

@@ -1,21 +1,61 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/bitmap.h"
 #include "engine/movie_clip.h"
+#include "engine/network.h"
 
 namespace shell {
 
-// The exit confirmation panel, standing on the root as `ExitClipe`. It sets itself up hidden
-// on its frame 2; BACK on the home screen and the exit button show it; `button_No` hides it,
-// `button_yes` quits.
+// The exit confirmation panel, standing on the root as `ExitClipe`. It sets itself up hidden on
+// its frame 2 and starts its six promotion requests there, shown or not; BACK on the home
+// screen and the exit button show it; `button_No` hides it, `button_yes` quits.
+//
+// Three promotion slots, k = 1, 2, 3, each with a link text (/drive/{k+3}.txt) shown in
+// `textAk` and a picture (/drive/{k+3}.jpg) laid over its placeholder `demokAx`; `infoBox`
+// shows the pictures' progress and errors until the first one arrives. A release on a slot
+// opens its link and one on `ourApps1m1` the maker's store page, each only if it is an http or
+// https address, and only once a grown-up has passed the parental gate.
 class ExitPanel : public engine::MovieClip {
  public:
+  static constexpr int kSlots = 3;
+  static constexpr size_t kMaxLinkBytes = 4 * 1024;
+  static constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
+
   ExitPanel();
 
+  void fl_GoogolePlayButtonm2(engine::Event& event);
   void fl_CloseWindoww1(engine::Event& event);
   void fl_CloseWindowwn1(engine::Event& event);
 
+  // Slot k's operations, each registered under the name that carries k (`completeHandler_xxd1`,
+  // `fl_ClickToGoToWebPage2`, `doLoad3Ax`, ...).
+  void completeHandler_xxd(int k, engine::Request::Arrival& arrival);
+  void fl_ClickToGoToWebPage(int k, engine::Event& event);
+  void doLoad(int k, engine::Event& event);
+  void updateInfo(int k, uint64_t received, uint64_t total);
+  void loadingError(int k, const std::string& why);
+  void doneLoad(int k, engine::Request::Arrival& arrival);
+
+  // Fields, by slot (index k - 1).
+  std::array<std::string, kSlots> url_xxd;
+  std::array<std::shared_ptr<engine::Request>, kSlots> loadit_xxd;
+  std::array<std::shared_ptr<engine::Request>, kSlots> loader;  // emptied once the picture arrived
+  std::array<std::shared_ptr<engine::Bitmap>, kSlots> image;
+
+  void describeFields(nlohmann::json& out) const override;
+
  private:
   void setUp();
+  void startLinkText(int k, const std::string& base);
+  void startPicture(int k, const std::string& base);
+  // Opens the address once a grown-up passes the gate; anything but http(s) is refused first.
+  void openAfterGate(std::string address, const std::string& where);
+
+  double gateRestsUntilMs_ = 0;  // app time; a wrong key on the gate makes it rest
 };
 
 }  // namespace shell

@@ -95,31 +95,4 @@ MenuBackdrop::MenuBackdrop() : Container("MenuBackdrop") {
 
 StartUpArt::StartUpArt() : Container("StartUpArt") { art::drawSky(graphics()); }
 
-namespace art {
-
-void placeExitPanel(engine::TimelineBuilder& panel, int firstFrame) {
-  auto backdrop = [] {
-    auto shape = std::make_shared<engine::Shape>();
-    auto& g = shape->graphics();
-    g.beginFill(0x1E2A4F, 0.55);
-    g.drawRect(0, 0, engine::kStageWidth, engine::kStageHeight);
-    g.endFill();
-    g.beginFill(0x000000, 0.18);
-    g.drawRoundRect(200, 90, 880, 564, 48);
-    g.endFill();
-    g.lineStyle(8, 0xFFD166);
-    g.beginFill(0xFFF8EC);
-    g.drawRoundRect(200, 76, 880, 564, 48);
-    g.endFill();
-    g.noStroke();
-    return shape;
-  };
-  panel.place(0, "", firstFrame, firstFrame, backdrop);
-  panel.place(1, "", firstFrame, firstFrame, engine::make<WavingSeedling>(), {640, 318, 0.8, 0.8});
-  panel.place(10, "button_yes", firstFrame, firstFrame, engine::make<PanelButton>(true), {400, 262});
-  panel.place(11, "button_No", firstFrame, firstFrame, engine::make<PanelButton>(false), {880, 262});
-}
-
-}  // namespace art
-
 }  // namespace shell

@@ -36,9 +36,4 @@ class StartUpArt : public engine::Container {
   StartUpArt();
 };
 
-namespace art {
-// The exit panel's drawing and buttons, standing from `firstFrame` of the panel's timeline.
-void placeExitPanel(engine::TimelineBuilder& panel, int firstFrame);
-}  // namespace art
-
 }  // namespace shell

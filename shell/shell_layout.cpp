@@ -1,4 +1,5 @@
 #include "shell/exit_panel.h"
+#include "shell/panel_hint.h"
 #include "shell/shell_art.h"
 #include "shell/shell_room.h"
 #include "shell/start_up_art.h"
@@ -36,6 +37,15 @@ void placeShell(engine::TimelineBuilder& root) {
 
   const auto& last = app::scenes().back();
   root.place(10000, "ExitClipe", 1, app::at(root, last.id, last.length), make<ExitPanel>());
+
+  // The panel's hint starts a little after the child reaches a screen where BACK opens it.
+  for (const auto& s : app::scenes()) {
+    for (const auto& l : s.labels) {
+      if (l.label != app::kExitPanelLabel) continue;
+      int frame = app::at(root, s.id, l.frame);
+      root.place(90, "", frame, frame, make<Symbol33bnjjj_25>());
+    }
+  }
 }
 
 }  // namespace

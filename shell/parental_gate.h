@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/display_object.h"
+
+namespace shell {
+
+// Stands between a child and the web: before the exit panel opens an address it asks for four
+// numbers, given only as written words ("tap the numbers seven, two, nine, four"), on a keypad
+// of numerals. A grown-up who reads them passes in four taps; a child tapping around does not:
+// four keys at random are right once in 3,024 tries, and after a wrong key the keypad rests for
+// ten seconds (also in a gate opened again meanwhile), so that tries come slowly. A tap beside
+// the card or on the cross closes it, and nothing opens. It covers the whole stage while it
+// shows, so nothing beneath takes a press.
+class ParentalGate : public engine::Container {
+ public:
+  using Numbers = std::array<int, 4>;
+  static constexpr double kRestMs = 10'000;
+
+  // `where` names the operation that asked, for the report if the address is refused. The
+  // keypad rests until app time `restsUntilMs`; `rested` hears when a wrong key makes it rest.
+  static std::shared_ptr<ParentalGate> create(engine::DisplayObject& panel, std::string address, std::string where,
+                                              double restsUntilMs, std::function<void(double untilMs)> rested);
+
+  const std::string& address() const { return address_; }
+  // The instruction's words for the numbers: "seven, two, nine".
+  std::string challenge() const;
+  int entered() const { return entered_; }
+  bool resting() const { return resting_; }
+
+  // A key of the keypad; once the three are right the gate closes and the address opens.
+  void enter(int number);
+  // Closes the gate; nothing opens.
+  void close();
+
+  void describeFields(nlohmann::json& out) const override;
+
+ private:
+  ParentalGate(std::string address, std::string where);
+  // Different numbers from 1 to 9, drawn from the runtime's random source.
+  void drawNumbers();
+  void rest(double untilMs);
+  void wake();
+  void showProgress();
+
+  std::string address_;
+  std::string where_;
+  std::function<void(double)> rested_;
+  Numbers numbers_{};
+  int entered_ = 0;
+  bool resting_ = false;
+};
+
+}  // namespace shell

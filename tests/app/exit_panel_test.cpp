@@ -1,0 +1,434 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "engine/text_field.h"
+#include "host/session.h"
+#include "shell/exit_panel.h"
+#include "shell/panel_hint.h"
+#include "shell/parental_gate.h"
+#include "shell/root_timeline.h"
+#include "tests/app/app_session.h"
+#include "tests/app/net_support.h"
+
+namespace {
+
+using namespace net_test;
+using namespace std::chrono_literals;
+using engine::Container;
+using engine::DisplayObject;
+
+constexpr const char* kPictureError =
+    "There has been an error loading the image. The server may be busy. Refresh the page and try again.";
+constexpr uint32_t kSlotColours[] = {0xCC3333, 0x33AA44, 0x3355DD};
+
+// JPEG is lossy: a colour comes back within a few steps of each channel.
+bool near(uint32_t argb, uint32_t rgb) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(int((argb >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > 6) return false;
+  }
+  return true;
+}
+
+std::string linkOf(int k) { return "https://apps.example.org/app" + std::to_string(k); }
+
+// The app on a real promotion server on 127.0.0.1, serving good content unless a test says
+// otherwise.
+class ExitPanelTest : public testing::Test {
+ protected:
+  promo::HttpServer server;
+  NetPlatform platform;
+  app_test::RecordedLines log;
+  std::unique_ptr<host::Session> session;
+
+  ExitPanelTest() {
+    for (int k = 1; k <= 3; ++k) {
+      server.route(textPath(k), body("<b>" + linkOf(k) + "</b>", "text/plain"));
+      server.route(picturePath(k), body(pictureBytes(48, 36, "jpeg", kSlotColours[k - 1]), "image/jpeg"));
+    }
+  }
+
+  static std::string textPath(int k) { return "/drive/" + std::to_string(k + 3) + ".txt"; }
+  static std::string picturePath(int k) { return "/drive/" + std::to_string(k + 3) + ".jpg"; }
+
+  // Starts the app and runs it to the first menu, where BACK opens the panel.
+  void start(std::string base = "", int startTicks = 200) {
+    host::Options options;
+    options.promoBase = base.empty() ? server.base() : base;
+    session = std::make_unique<host::Session>(options, log, platform);
+    ticks(startTicks);
+  }
+  void ticks(int n) {
+    for (int i = 0; i < n && !session->runtime().quitRequested(); ++i) session->runtime().tick();
+  }
+  bool settle() { return session->runtime().settleNetwork(10s); }
+  // Ticks until the condition holds, for up to five seconds of real time.
+  bool tickUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 1000 && !condition(); ++i) {
+      session->runtime().tick();
+      std::this_thread::sleep_for(5ms);
+    }
+    return condition();
+  }
+  bool serverSaw(const std::string& path, int count = 1) {
+    for (int i = 0; i < 500 && server.requests(path) < count; ++i) std::this_thread::sleep_for(10ms);
+    return server.requests(path) >= count;
+  }
+
+  shell::ExitPanel& panel() { return dynamic_cast<shell::ExitPanel&>(*session->root().findChild("ExitClipe")); }
+  DisplayObject& at(const std::string& name) { return panel().child(name); }
+  std::string text(const std::string& name) { return panel().child<engine::TextField>(name).text(); }
+  shell::ParentalGate* gate() { return dynamic_cast<shell::ParentalGate*>(panel().findChild("gate")); }
+
+  engine::Point centreOf(const DisplayObject& o) {
+    engine::Rect box = o.boundsIn(nullptr);
+    return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  }
+  void press(const DisplayObject& o) { session->stage().pointerDown(centreOf(o)); }
+  void release(const DisplayObject& o) { session->stage().pointerUp(centreOf(o)); }
+  void tap(const DisplayObject& o) {
+    press(o);
+    release(o);
+  }
+  // BACK where it opens the panel: home first, unless the screen is one of those already.
+  void openPanel() {
+    if (session->root().currentFrameLabel() != app::kExitPanelLabel) session->stage().keyDown("back");
+    session->stage().keyDown("back");
+  }
+  void passGate() {
+    ASSERT_NE(gate(), nullptr);
+    std::istringstream words(gate()->challenge());
+    const std::vector<std::string> names = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    for (std::string word; std::getline(words >> std::ws, word, ',');) {
+      int number = int(std::find(names.begin(), names.end(), word) - names.begin()) + 1;
+      tap(gate()->child("key" + std::to_string(number)));
+    }
+  }
+  int lineCount(const std::string& prefix) {
+    return int(std::count_if(log.lines.begin(), log.lines.end(), [&](auto& l) { return l.rfind(prefix, 0) == 0; }));
+  }
+};
+
+TEST_F(ExitPanelTest, SetUpStartsAllSixRequestsAtOnceAndEachLandsInItsSlot) {
+  for (int k = 1; k <= 3; ++k) {
+    server.route(textPath(k), held(linkOf(k)));
+    server.route(picturePath(k), held(pictureBytes(48, 36, "jpeg", kSlotColours[k - 1])));
+  }
+  start("", 1);  // the panel's frame 2, its set-up
+  EXPECT_FALSE(panel().visible());
+  EXPECT_EQ(session->runtime().network()->inFlight(), 6);
+  EXPECT_EQ(text("infoBox"), "Click the arrow button to load an image.");
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_TRUE(serverSaw(textPath(k))) << k;  // every one is at the server before any is answered
+    EXPECT_TRUE(serverSaw(picturePath(k))) << k;
+    EXPECT_EQ(panel().url_xxd[k - 1], server.base() + textPath(k));
+  }
+  server.release();
+  ASSERT_TRUE(settle());
+  for (int k = 1; k <= 3; ++k) {
+    std::string n = std::to_string(k);
+    EXPECT_EQ(text("textA" + n), linkOf(k));
+    ASSERT_TRUE(panel().image[k - 1]) << k;
+    const engine::Bitmap& picture = *panel().image[k - 1];
+    const DisplayObject& placeholder = at("demo" + n + "Ax");
+    EXPECT_EQ(picture.x(), placeholder.x());
+    EXPECT_EQ(picture.y(), placeholder.y());
+    EXPECT_NEAR(picture.width(), placeholder.width(), 1e-9);
+    EXPECT_NEAR(picture.height(), placeholder.height(), 1e-9);
+    EXPECT_TRUE(picture.pointerTransparent());
+    EXPECT_TRUE(near(picture.bitmapData().pixel(24, 18), kSlotColours[k - 1])) << k;
+    EXPECT_FALSE(panel().loader[k - 1]) << k;
+  }
+  EXPECT_FALSE(at("infoBox").visible());
+  EXPECT_EQ(text("infoBox"), "");
+  EXPECT_EQ(lineCount("fail"), 0);
+}
+
+TEST_F(ExitPanelTest, TheFirstPictureToArriveHidesTheInfoBoxForGood) {
+  server.route(picturePath(1), held(pictureBytes(48, 36, "jpeg", kSlotColours[0])));
+  server.route(picturePath(2), held(pictureBytes(48, 36, "jpeg", kSlotColours[1])));
+  start();
+  ASSERT_TRUE(tickUntil([&] { return panel().image[2] != nullptr; }));
+  EXPECT_FALSE(at("infoBox").visible());
+  EXPECT_TRUE(panel().loader[0]);
+  EXPECT_TRUE(panel().loader[1]);
+  server.release();
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(at("infoBox").visible());
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_TRUE(near(panel().image[k - 1]->bitmapData().pixel(10, 10), kSlotColours[k - 1])) << k;
+    EXPECT_EQ(panel().image[k - 1]->x(), at("demo" + std::to_string(k) + "Ax").x());
+  }
+}
+
+TEST_F(ExitPanelTest, ProgressReadsWholeKilobytesWithZeroForAnUnannouncedTotal) {
+  promo::Response unannounced = body(pictureBytes(48, 36, "jpeg"));
+  unannounced.length = promo::Response::Length::None;
+  unannounced.msPerByte = 50;  // still coming while the test looks
+  server.route(picturePath(1), unannounced);
+  server.route(picturePath(2), held(""));
+  server.route(picturePath(3), held(""));
+  start("", 1);
+  EXPECT_TRUE(tickUntil([&] { return text("infoBox") == "Loading: 0 KB of 0 KB."; })) << text("infoBox");
+  panel().updateInfo(1, 2047, 10 * 1024 + 1023);
+  EXPECT_EQ(text("infoBox"), "Loading: 1 KB of 10 KB.");
+}
+
+TEST_F(ExitPanelTest, AnArrowRestartsItsLoadingPictureOnceAndDoesNothingOnceItArrived) {
+  server.route(picturePath(1), held(pictureBytes(48, 36, "jpeg")));
+  start();
+  ASSERT_TRUE(tickUntil([&] { return panel().image[1] && panel().image[2]; }));
+  ASSERT_TRUE(serverSaw(picturePath(1)));
+  session->stage().keyDown("back");
+  auto& arrow1 = at("btnLoad1Ax");
+  tap(arrow1);
+  EXPECT_TRUE(serverSaw(picturePath(1), 2));
+  EXPECT_EQ(text("infoBox"), "Loading starts...");
+  EXPECT_FALSE(arrow1.visible());
+  EXPECT_FALSE(arrow1.hasEventListener(engine::EventType::Click));
+  tap(at("btnLoad2Ax"));  // slot 2 has its picture
+  server.release();
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(server.requests(picturePath(2)), 1);
+  EXPECT_TRUE(at("btnLoad2Ax").visible());
+  EXPECT_TRUE(panel().image[0]);
+}
+
+TEST_F(ExitPanelTest, ClosingAndReopeningSendsNoRequestAndRewindsTheAnimations) {
+  start();
+  ASSERT_TRUE(settle());
+  session->stage().keyDown("back");  // the first menu is labelled "EXitPanel": BACK opens it
+  ASSERT_TRUE(panel().visible());
+  ticks(5);
+  press(at("button_No"));  // acts on the press, before the finger lifts
+  EXPECT_FALSE(panel().visible());
+  session->stage().pointerUp({0, 0});
+  for (const char* clip : {"playHand", "boyMovie"}) {
+    auto& c = panel().child<engine::MovieClip>(clip);
+    EXPECT_EQ(c.currentFrame(), 1) << clip;
+    EXPECT_FALSE(c.playing()) << clip;
+  }
+  session->stage().keyDown("back");
+  ticks(10);
+  EXPECT_TRUE(panel().visible());
+  EXPECT_TRUE(panel().image[0]);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(server.requests(picturePath(k)) + server.requests(textPath(k)), 2);
+  press(at("button_yes"));
+  EXPECT_TRUE(session->runtime().quitRequested());
+}
+
+TEST_F(ExitPanelTest, LinksOpenOnTheReleaseAndOnlyAfterTheGrownUpsGate) {
+  server.route(textPath(2), body("<font color=\"#336699\">" + linkOf(2) + "</font>\n"));  // as a text file ends
+  start();
+  ASSERT_TRUE(settle());
+  session->stage().keyDown("back");
+  press(at("demo2Ax"));
+  EXPECT_EQ(gate(), nullptr);  // the slots act on the release
+  release(at("demo2Ax"));      // the picture over the placeholder lets it through
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_EQ(gate()->address(), linkOf(2));
+  EXPECT_TRUE(platform.opened.empty());
+  passGate();
+  EXPECT_EQ(platform.opened, std::vector<std::string>{linkOf(2)});
+  EXPECT_EQ(lineCount("open " + linkOf(2)), 1);
+  EXPECT_EQ(gate(), nullptr);
+
+  tap(at("ourApps1m1"));
+  ASSERT_NE(gate(), nullptr);
+  tap(gate()->child("gateClose"));
+  EXPECT_EQ(gate(), nullptr);
+  tap(at("ourApps1m1"));
+  passGate();
+  EXPECT_EQ(platform.opened.back(), session->root().settings().storePage);
+}
+
+// A child tapping around on the gate, however long, opens nothing; each wrong key or a tap
+// beside the card closes it, and tapping a slot brings it back.
+TEST_F(ExitPanelTest, TappingAroundNeverPassesTheGate) {
+  start();
+  ASSERT_TRUE(settle());
+  session->stage().keyDown("back");
+  engine::Random dice(3);
+  int gatesOpened = 0;
+  for (int i = 0; i < 3000; ++i) {
+    ticks(6);  // four taps a second
+    if (!gate()) {
+      tap(at("demo" + std::to_string(1 + i % 3) + "Ax"));
+      ++gatesOpened;
+      continue;
+    }
+    engine::Point p{dice.next() * 1280, dice.next() * 720};
+    if (dice.next() < 0.7) {  // mostly on the keypad
+      auto& key = gate()->child("key" + std::to_string(1 + int(dice.next() * 9)));
+      p = centreOf(key);
+    }
+    session->stage().pointerDown(p);
+    session->stage().pointerUp(p);
+  }
+  EXPECT_GT(gatesOpened, 100);
+  EXPECT_TRUE(platform.opened.empty());
+  EXPECT_EQ(lineCount("open "), 0);
+  EXPECT_TRUE(panel().visible());
+}
+
+// Everything the issue lists as bad input, each from the real server on 127.0.0.1: the panel
+// still opens, closes and quits at once; a failing picture shows the error text, a failing
+// link keeps its text from the art; nothing but http(s) opens; nothing fails.
+struct BadInput {
+  const char* name;
+  int what;  // 0: slot 1's picture, 1: slot 1's link text
+  std::function<promo::Response()> response;
+  bool answers;           // the server ends its answer soon (settle can wait for it)
+  const char* linkShown;  // the text of textA1 afterwards; nullptr: its art text
+};
+
+class ExitPanelBadInput : public ExitPanelTest, public testing::WithParamInterface<BadInput> {};
+
+TEST_P(ExitPanelBadInput, LeavesThePanelWorking) {
+  const BadInput& c = GetParam();
+  server.route(c.what == 0 ? picturePath(1) : textPath(1), c.response());
+  // The other pictures never come, so that the info box shows what slot 1 reported.
+  promo::Response silent;
+  silent.silent = true;
+  server.route(picturePath(2), silent);
+  server.route(picturePath(3), silent);
+  start("", 1);
+  std::string artText = SPROUT_STORE_PAGE;
+  auto request = c.what == 0 ? panel().loader[0] : panel().loadit_xxd[0];
+  if (c.answers) {
+    ASSERT_TRUE(tickUntil([&] { return !request->running() && !panel().loadit_xxd[0]->running(); })) << c.name;
+  } else {
+    ASSERT_TRUE(tickUntil([&] {
+      auto& links = panel().loadit_xxd;
+      return (c.what == 1 || !links[0]->running()) && !links[1]->running() && !links[2]->running();
+    }));
+    EXPECT_TRUE(request->running()) << "still waiting";
+  }
+  if (c.what == 0 && c.answers) {
+    EXPECT_EQ(text("infoBox"), kPictureError) << c.name;
+    EXPECT_TRUE(panel().loader[0]);
+    EXPECT_FALSE(panel().image[0]);
+  }
+  EXPECT_EQ(text("textA1"), c.linkShown ? std::string(c.linkShown) : artText);
+  // The main thread never ran a network call: every report came from the worker.
+  EXPECT_EQ(platform.network.reportingThreads().count(std::this_thread::get_id()), 0u);
+
+  openPanel();
+  EXPECT_TRUE(panel().visible());
+  press(at("button_No"));
+  EXPECT_FALSE(panel().visible());
+  openPanel();
+  release(at("demo1Ax"));
+  if (gate()) passGate();
+  for (const auto& url : platform.opened) EXPECT_TRUE(engine::isWebAddress(url)) << url;
+  press(at("button_yes"));
+  EXPECT_TRUE(session->runtime().quitRequested());
+  for (const auto& line : log.lines) {
+    bool refusal = line.find("only http and https addresses open") != std::string::npos;
+    bool markup = line.rfind("fail text textA1", 0) == 0;
+    EXPECT_TRUE(line.rfind("fail", 0) != 0 || refusal || markup) << c.name << ": " << line;
+  }
+}
+
+promo::Response claiming(int length) {
+  promo::Response r = body(std::string(3 << 20, '\xff'));
+  r.length = promo::Response::Length::Announced;
+  r.announced = size_t(length);
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheServer, ExitPanelBadInput,
+    testing::Values(
+        BadInput{"picture404", 0, [] { return status(404); }, true, "https://apps.example.org/app1"},
+        BadInput{"picture500", 0, [] { return status(500); }, true, "https://apps.example.org/app1"},
+        BadInput{"silentPicture", 0, [] { promo::Response r; r.silent = true; return r; }, false,
+                 "https://apps.example.org/app1"},
+        BadInput{"pictureOneByteASecond", 0, [] { promo::Response r = body(pictureBytes(48, 36, "jpeg")); r.msPerByte = 1000; return r; },
+                 false, "https://apps.example.org/app1"},
+        BadInput{"pictureFarLargerThanAnnounced", 0, [] { return claiming(900); }, true, "https://apps.example.org/app1"},
+        BadInput{"pictureWithNoLength", 0, [] { promo::Response r = claiming(0); r.length = promo::Response::Length::None; return r; },
+                 true, "https://apps.example.org/app1"},
+        BadInput{"randomBytes", 0, [] { return body(std::string(5000, '\x5a')); }, true, "https://apps.example.org/app1"},
+        BadInput{"hugeJpegHeader", 0, [] { return body(jpegClaiming(30000, 30000)); }, true,
+                 "https://apps.example.org/app1"},
+        BadInput{"truncatedPng", 0, [] { std::string png = pictureBytes(64, 64, "png"); return body(png.substr(0, png.size() / 2)); },
+                 true, "https://apps.example.org/app1"},
+        BadInput{"redirectToAFile", 0, [] { return redirect("file:///etc/passwd"); }, true, "https://apps.example.org/app1"},
+        BadInput{"linkRedirectToAFile", 1, [] { return redirect("file:///etc/passwd"); }, true, nullptr},
+        BadInput{"javascriptLink", 1, [] { return body("javascript:alert(1)"); }, true, "javascript:alert(1)"},
+        BadInput{"megabyteLink", 1, [] { return body(std::string(1 << 20, 'a')); }, true, nullptr},
+        BadInput{"unclosedMarkup", 1, [] { return body("<b>https://apps.example.org/x"); }, true,
+                 "<b>https://apps.example.org/x"},
+        BadInput{"silentLink", 1, [] { promo::Response r; r.silent = true; return r; }, false, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExitPanelTest, ABadPictureShowsTheErrorTextAndANonWebLinkIsRefusedWithOneLine) {
+  server.route(picturePath(1), body(jpegClaiming(30000, 30000)));
+  server.route(textPath(1), body("javascript:alert(1)"));
+  start();
+  ASSERT_TRUE(tickUntil([&] { return text("textA1") == "javascript:alert(1)" && session->runtime().settleNetwork(0ms); }));
+  EXPECT_FALSE(panel().image[0]);
+  session->stage().keyDown("back");
+  release(at("demo1Ax"));
+  EXPECT_EQ(gate(), nullptr);  // nothing to ask a grown-up: it is refused at once
+  EXPECT_EQ(lineCount("fail fl_ClickToGoToWebPage1: not opening 'javascript:alert(1)'"), 1);
+  EXPECT_TRUE(platform.opened.empty());
+}
+
+TEST_F(ExitPanelTest, WithNoServerThePanelOpensClosesAndQuits) {
+  start("http://127.0.0.1:0");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(text("infoBox"), kPictureError);
+  session->stage().keyDown("back");
+  EXPECT_TRUE(panel().visible());
+  press(at("button_No"));
+  EXPECT_FALSE(panel().visible());
+  session->stage().keyDown("back");
+  press(at("button_yes"));
+  EXPECT_TRUE(session->runtime().quitRequested());
+}
+
+// Three seconds after the child reaches a screen where BACK opens the panel, the hint's hand
+// taps the play sign, the resting hand hidden meanwhile; then it rests again.
+TEST_F(ExitPanelTest, TheHintPlaysOnceAfterTheFirstMenuAppears) {
+  host::Options options;
+  options.promoBase = "http://127.0.0.1:0";
+  session = std::make_unique<host::Session>(options, log, platform);
+  while (session->root().currentFrameLabel() != app::kExitPanelLabel) session->runtime().tick();
+  auto& hint = panel().child<engine::MovieClip>("h1nt1xxx2");
+  auto& hand = at("h1nt12");
+  int waited = 0;
+  while (!hint.playing() && waited < 500) ticks(1), ++waited;
+  EXPECT_EQ(waited, shell::Symbol33bnjjj_25::kStartFrame - 1);  // the starter's frame 74
+  EXPECT_FALSE(hand.visible());
+  while (hint.currentFrame() < shell::Symbol33hintsxxx_26::kShowHandFrame - 1) ticks(1);
+  EXPECT_FALSE(hand.visible());
+  ticks(1);
+  EXPECT_TRUE(hand.visible());
+  ticks(shell::Symbol33hintsxxx_26::kFrames);
+  EXPECT_EQ(hint.currentFrame(), 1);
+  EXPECT_FALSE(hint.playing());
+  EXPECT_TRUE(hand.visible());
+  EXPECT_EQ(lineCount("fail"), 0);
+}
+
+TEST(PanelHint, WithNoExitPanelTheStarterOnlyStops) {
+  app_test::RecordedLines log;
+  app_test::NoPlatform platform;
+  engine::Runtime runtime(log, platform);
+  auto root = std::make_shared<engine::MovieClip>("Bare", engine::TimelineBuilder(1).build());
+  runtime.stage().addChild(root);
+  auto starter = std::make_shared<shell::Symbol33bnjjj_25>();
+  root->addChild(starter);
+  starter->enterFirstFrame();
+  for (int i = 0; i < 100; ++i) runtime.tick();
+  EXPECT_EQ(starter->currentFrame(), shell::Symbol33bnjjj_25::kStartFrame);
+  EXPECT_FALSE(starter->playing());
+  EXPECT_TRUE(log.lines.empty());
+}
+
+}  // namespace
