@@ -1,7 +1,4 @@
-// libFuzzer target for the picture reader that promotion pictures from the network go through:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. fuzz/picture_fuzz.cpp engine/*.cpp \
-//     $(pkg-config --cflags --libs cairo librsvg-2.0 pangocairo pangoft2 fontconfig gdk-pixbuf-2.0) \
-//     -o picture_fuzz
+// The picture reader that promotion pictures from the network go through.
 // Whatever the bytes: no crash, a picture only within the size its header gave and at most 2048
 // a side, and a reason whenever there is none.
 #include <cstdint>

@@ -21,7 +21,7 @@ constexpr DemoStop kDemoRoad[] = {
     {"tick 2", "01-launch"},
     {"tick 40", "02-start-up"},
     {"tick 160", "03-first-menu"},
-    {"key back", "04-exit-panel"},
+    {"net settle\nkey back", "04-exit-panel"},
     {"tap ExitClipe/button_No", "05-first-menu-again"},
     {"tap //@actios62_199\ntick 30", "06-letters-intro"},
     {"tick 60", "07-letter-chooser"},
