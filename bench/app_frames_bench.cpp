@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -124,5 +125,36 @@ void BM_FrameBufferCopy(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(copy.seconds());
 }
 BENCHMARK(BM_FrameBufferCopy)->UseManualTime();
+
+// The twelve-piece shadow puzzle while a finger drags a lifted piece round in circles over the
+// other pieces and shadows, ticked and drawn each move.
+void BM_PuzzleDragFrame(benchmark::State& state) {
+  Frame frame(int(state.range(0)), int(state.range(1)));
+  FrameBufferCopy copy;
+  App app;
+  engine::Runtime& runtime = app.session->runtime();
+  runtime.stopAllSounds();
+  app.session->root().gotoAndStop(6, "Scene 15");
+  runtime.tick();
+  engine::Stage& stage = app.session->stage();
+  auto& piece = app.session->root().child<engine::Container>("puzzle").child("shapeA1");
+  engine::Rect box = piece.boundsIn(nullptr);
+  stage.pointerDown({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+  double frameSeconds = 0, copySeconds = 0;
+  int step = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    double turn = 0.05 * step++;
+    stage.pointerMove({500 + 250 * std::cos(turn), 400 + 220 * std::sin(turn)});
+    runtime.tick();
+    frame.draw(*app.session);
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    frameSeconds += took;
+    copySeconds += copy.seconds();
+    state.SetIterationTime(took);
+  }
+  report(state, frameSeconds, copySeconds, state.iterations());
+}
+BENCHMARK(BM_PuzzleDragFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080})->UseManualTime();
 
 }  // namespace
