@@ -89,7 +89,7 @@ std::shared_ptr<const engine::Timeline> freeDragTimeline() {
     perch->setPointerTransparent(true);
     return perch;
   });
-  clip.place(2, "a", 1, 1, engine::make<PuzzlePiece>(std::string(kFreeDragPicture), 110.0, 110.0), {-55, -80});
+  clip.place(2, "a", 1, 1, engine::make<PuzzlePiece>(std::string(kFreeDragPicture), 110.0, 110.0), {-55, -64});
   return clip.build();
 }
 

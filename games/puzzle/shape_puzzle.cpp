@@ -9,6 +9,7 @@
 
 #include "engine/runtime.h"
 #include "games/puzzle/puzzle_piece.h"
+#include "navigation/navigation.h"
 
 namespace games::puzzle {
 
@@ -205,6 +206,7 @@ void FreeDragItem::startDragging() {
   auto& a = child("a");
   engine::Stage& stage = runtime().stage();
   stage.startDrag(a);
+  dragStart_ = {a.x(), a.y()};
   if (auto* part = dynamic_cast<PuzzlePiece*>(&a)) part->lift(a.globalToLocal(stage.pointer()));
 }
 
@@ -222,6 +224,17 @@ void FreeDragItem::stopDragging() {
   if (box.top < 0) dy = -box.top;
   if (box.bottom > engine::kStageHeight) dy = engine::kStageHeight - box.bottom;
   a.setPosition(a.x() + dx, a.y() + dy);
+  // Left over a corner button it would hide the way out: it goes back where it was picked up.
+  const engine::Rect kept = a.boundsIn(nullptr);
+  for (engine::Point corner : {navigation::kHomeCorner, navigation::kUpCorner, navigation::kBackCorner,
+                               navigation::kToggleCorner}) {
+    const double reach = navigation::kCornerButton / 2;
+    if (kept.right > corner.x - reach && kept.left < corner.x + reach && kept.bottom > corner.y - reach &&
+        kept.top < corner.y + reach) {
+      a.setPosition(dragStart_.x, dragStart_.y);
+      return;
+    }
+  }
 }
 
 }  // namespace games::puzzle

@@ -97,13 +97,17 @@ class TapFindPuzzle : public StarGame {
 };
 
 // A part `a` of a picture that the child drags anywhere, for fun. It is never left off the
-// stage: a drop that leaves some of it outside brings it back in by as much.
+// stage (a drop that leaves some of it outside brings it back in by as much) nor over a corner
+// button (it goes back where it was picked up).
 class FreeDragItem : public engine::MovieClip {
  public:
   FreeDragItem(std::string className, std::shared_ptr<const engine::Timeline> timeline);
 
   void startDragging();
   void stopDragging();
+
+ private:
+  engine::Point dragStart_;
 };
 
 }  // namespace games::puzzle

@@ -430,7 +430,7 @@ TEST_F(Puzzles, TapToFindCountsEachTargetOnce) {
   EXPECT_FALSE(failed());
 }
 
-// The free-drag item goes where it is dropped, but never stays off the stage.
+// The free-drag item goes where it is dropped, but never stays off the stage or on a corner button.
 TEST_F(Puzzles, FreeDragItemStaysOnTheStage) {
   jump(games::puzzle::kFreeDragChooser, 2);
   auto& toy = root().child<FreeDragItem>(games::puzzle::kFreeDragName);
@@ -444,6 +444,11 @@ TEST_F(Puzzles, FreeDragItemStaysOnTheStage) {
   EXPECT_LE(box.right, 1280);
   EXPECT_NEAR(box.right, 1280, 1);
   EXPECT_EQ(stage().dragged(), nullptr);
+  // Over the way home it would hide it: back where it was picked up.
+  const Point before = centreOf(a);
+  drag(a, navigation::kHomeCorner);
+  EXPECT_NEAR(centreOf(a).x, before.x, 1);
+  EXPECT_NEAR(centreOf(a).y, before.y, 1);
   EXPECT_FALSE(failed());
 }
 
