@@ -20,7 +20,8 @@ using bench::IdlePlatform;
 using bench::QuietLog;
 using Clock = bench::Clock;
 
-// A window-sized surface the stage is drawn into, at the letterbox scale the window would use.
+// A window-sized surface the stage is drawn into, at the letterbox scale the window would use;
+// as in the window, each frame redraws only what changed since the one before.
 struct Frame {
   Frame(int width, int height)
       : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(surface)),
@@ -30,7 +31,7 @@ struct Frame {
     cairo_surface_destroy(surface);
   }
   void draw(host::Session& session) {
-    session.renderer().render(session.stage(), cr, scale);
+    session.renderer().update(session.stage(), cr, scale);
     cairo_surface_flush(surface);
   }
   cairo_surface_t* surface;

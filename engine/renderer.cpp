@@ -118,10 +118,10 @@ bool clipTo(cairo_t* cr, const Rect& local) {
   return x2 > x1 && y2 > y1;
 }
 
-// Vector drawings are drawn into a raster at their device transform and copied from it, so
-// that art standing still costs a copy. Drawing through the raster whenever it fits, never
-// depending on what was drawn before, keeps a redraw of part of the stage pixel for pixel
-// what a redraw of all of it gives.
+// Vector drawings are drawn into a raster at their device scale and turn and copied from it to
+// the nearest whole device pixel, so that art standing still, or only moving, costs a copy.
+// Drawing through the raster whenever it fits, never depending on what was drawn before, keeps
+// a redraw of part of the stage pixel for pixel what a redraw of all of it gives.
 class VectorRasters {
  public:
   static constexpr size_t kBudgetBytes = size_t(96) << 20;
@@ -137,26 +137,28 @@ class VectorRasters {
   void draw(cairo_t* cr, const Graphics& graphics, double alpha, uint64_t frame) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    Key key{graphics.version(), m.xx, m.yx, m.xy, m.yy, m.x0 - std::floor(m.x0), m.y0 - std::floor(m.y0)};
+    Key key{graphics.version(), m.xx, m.yx, m.xy, m.yy};
     Entry& entry = entries_[&graphics];
     entry.lastFrame = frame;
     if (!(entry.key == key)) {
-      release(entry);
       entry.key = key;
-      entry.unrasterisable = false;
+      entry.current = entry.unrasterisable = false;
     }
-    if (!entry.surface && !entry.unrasterisable) entry.unrasterisable = !rasterise(entry, graphics, m, frame);
+    if (!entry.current && !entry.unrasterisable) {
+      entry.current = rasterise(entry, graphics, key, frame);
+      entry.unrasterisable = !entry.current;
+    }
     if (entry.unrasterisable) {  // too large: drawn directly while it stands so
       paintGraphics(cr, graphics, alpha);
       return;
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, entry.surface, std::floor(m.x0) + entry.offsetX, std::floor(m.y0) + entry.offsetY);
-    if (alpha >= 1) {
-      cairo_paint(cr);
-    } else {
+    cairo_set_source_surface(cr, entry.surface, std::round(m.x0) + entry.offsetX, std::round(m.y0) + entry.offsetY);
+    if (alpha < 1) {
       cairo_paint_with_alpha(cr, alpha);
+    } else {
+      cairo_paint(cr);
     }
     cairo_restore(cr);
   }
@@ -176,44 +178,55 @@ class VectorRasters {
  private:
   struct Key {
     uint64_t version = 0;
-    double xx = 0, yx = 0, xy = 0, yy = 0, fractionX = 0, fractionY = 0;
+    double xx = 0, yx = 0, xy = 0, yy = 0;
     bool operator==(const Key&) const = default;
   };
   struct Entry {
     Key key;
     cairo_surface_t* surface = nullptr;
-    int offsetX = 0, offsetY = 0;  // raster origin from the drawing's device origin, whole pixels
+    int offsetX = 0, offsetY = 0;  // raster origin from the drawing's own origin, whole pixels
+    bool current = false;  // the surface shows the drawing at the key's transform
     bool unrasterisable = false;
     uint64_t lastFrame = 0;
   };
 
-  bool rasterise(Entry& entry, const Graphics& graphics, const cairo_matrix_t& m, uint64_t frame) {
+  bool rasterise(Entry& entry, const Graphics& graphics, const Key& key, uint64_t frame) {
     Rect local = graphics.reach();
     if (local.empty()) return false;
-    Matrix toDevice{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-    Rect device = toDevice.apply(local);
+    Matrix turn{key.xx, key.yx, key.xy, key.yy, 0, 0};
+    Rect device = turn.apply(local);
     double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
     double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
     if (!(width > 0 && height > 0) || width > 8192 || height > 8192) return false;
-    size_t bytes = size_t(width) * size_t(height) * 4;
-    if (bytes > kBudgetBytes || !makeRoom(bytes, frame)) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface);
-      return false;
+    // Art that turns or grows frame by frame is drawn again into the raster it had, when it fits.
+    if (entry.surface && cairo_image_surface_get_width(entry.surface) == int(width) &&
+        cairo_image_surface_get_height(entry.surface) == int(height)) {
+      cairo_t* clear = cairo_create(entry.surface);
+      cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(clear);
+      cairo_destroy(clear);
+    } else {
+      release(entry);
+      size_t bytes = size_t(width) * size_t(height) * 4;
+      if (bytes > kBudgetBytes || !makeRoom(bytes, frame)) return false;
+      cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+      if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(made);
+        return false;
+      }
+      entry.surface = made;
+      bytes_ += bytes;
     }
+    cairo_surface_t* surface = entry.surface;
     cairo_t* rc = cairo_create(surface);
-    cairo_matrix_t shifted = m;
-    shifted.x0 -= left;
-    shifted.y0 -= top;
+    cairo_matrix_t shifted;
+    cairo_matrix_init(&shifted, key.xx, key.yx, key.xy, key.yy, -left, -top);
     cairo_set_matrix(rc, &shifted);
     paintGraphics(rc, graphics, 1.0);
     cairo_destroy(rc);
     cairo_surface_flush(surface);
-    entry.surface = surface;
-    entry.offsetX = int(left - std::floor(m.x0));
-    entry.offsetY = int(top - std::floor(m.y0));
-    bytes_ += bytes;
+    entry.offsetX = int(left);
+    entry.offsetY = int(top);
     return true;
   }
 
@@ -237,6 +250,7 @@ class VectorRasters {
     bytes_ -= size_t(cairo_image_surface_get_width(entry.surface)) * size_t(cairo_image_surface_get_height(entry.surface)) * 4;
     cairo_surface_destroy(entry.surface);
     entry.surface = nullptr;
+    entry.current = false;
   }
 
   std::unordered_map<const Graphics*, Entry> entries_;

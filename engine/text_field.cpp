@@ -76,7 +76,10 @@ TextField::TextField(double width, double height, TextFormat format)
   relayout();
 }
 
-TextField::~TextField() { g_object_unref(layout_); }
+TextField::~TextField() {
+  if (raster_) cairo_surface_destroy(raster_);
+  g_object_unref(layout_);
+}
 
 void TextField::setText(std::string_view plain) {
   text_ = validText(plain);
@@ -108,6 +111,7 @@ void TextField::setBoxSize(double width, double height) {
 
 void TextField::relayout() {
   markChanged();
+  ++layoutVersion_;
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, format_.font.c_str());
   double size = std::isfinite(format_.size) ? std::clamp(format_.size, 1.0, 1000.0) : 24.0;
@@ -162,25 +166,81 @@ void TextField::reportMarkupError() const {
 void TextField::paint(cairo_t* cr, double alpha) const {
   reportMarkupError();
   if (text_.empty() || !(width_ > 0) || !(height_ > 0)) return;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  RasterKey key{layoutVersion_, m.xx, m.yx, m.xy, m.yy};
+  if (!(key == rasterKey_)) rasterise(key);
+  cairo_save(cr);
+  if (raster_) {
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, raster_, std::round(m.x0) + rasterX_, std::round(m.y0) + rasterY_);
+    cairo_paint_with_alpha(cr, alpha);
+  } else {
+    // Colours the markup sets are opaque: the field's opacity goes on the whole.
+    if (alpha < 1) cairo_push_group(cr);
+    paintText(cr);
+    if (alpha < 1) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, alpha);
+    }
+  }
+  cairo_restore(cr);
+}
+
+void TextField::rasterise(const RasterKey& key) const {
+  constexpr int kMostSide = 4096;
+  rasterKey_ = key;
+  if (raster_) cairo_surface_destroy(raster_);
+  raster_ = nullptr;
+  Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(inkInBox());
+  if (device.empty()) return;
+  double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
+  double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
+  if (!(width > 0 && height > 0) || width > kMostSide || height > kMostSide) return;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return;
+  }
+  cairo_t* rc = cairo_create(surface);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, key.xx, key.yx, key.xy, key.yy, -left, -top);
+  cairo_set_matrix(rc, &m);
+  paintText(rc);
+  cairo_destroy(rc);
+  cairo_surface_flush(surface);
+  raster_ = surface;
+  rasterX_ = int(left);
+  rasterY_ = int(top);
+}
+
+// Unwrapped lines are placed in the box by the field, not by the layout.
+double TextField::alignShift() const {
+  if (pango_layout_get_width(layout_) >= 0) return 0;
+  double spare = width_ - textWidth();
+  return format_.align == TextAlign::Center ? spare / 2 : format_.align == TextAlign::Right ? spare : 0;
+}
+
+// Where glyphs are drawn, within the box: a raster need hold no more.
+Rect TextField::inkInBox() const {
+  PangoRectangle ink;
+  pango_layout_get_extents(layout_, &ink, nullptr);
+  double shift = alignShift();
+  Rect r = Rect::of(shift + double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE, double(ink.width) / PANGO_SCALE,
+                    double(ink.height) / PANGO_SCALE)
+               .inflated(1);
+  return {std::max(r.left, 0.0), std::max(r.top, 0.0), std::min(r.right, width_), std::min(r.bottom, height_)};
+}
+
+// The text in the current cairo space, clipped to its box.
+void TextField::paintText(cairo_t* cr) const {
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, width_, height_);
   cairo_clip(cr);
-  // Colours the markup sets are opaque: the field's opacity goes on the whole.
-  if (alpha < 1) cairo_push_group(cr);
-  if (pango_layout_get_width(layout_) < 0) {
-    double spare = width_ - textWidth();
-    double shift = format_.align == TextAlign::Center  ? spare / 2
-                   : format_.align == TextAlign::Right ? spare
-                                                       : 0;
-    cairo_translate(cr, shift, 0);
-  }
+  cairo_translate(cr, alignShift(), 0);
   uint32_t rgb = format_.color;
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
   pango_cairo_show_layout(cr, layout_);
-  if (alpha < 1) {
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, alpha);
-  }
   cairo_restore(cr);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,7 +60,18 @@ class TextField : public DisplayObject, public Painted {
   void paint(cairo_t* cr, double alpha) const override;
 
  private:
+  // The key of the raster the text was last drawn into: its layout and its device scale and turn.
+  struct RasterKey {
+    uint64_t layout = 0;
+    double xx = 0, yx = 0, xy = 0, yy = 0;
+    bool operator==(const RasterKey&) const = default;
+  };
+
   void relayout();
+  double alignShift() const;
+  Rect inkInBox() const;
+  void paintText(cairo_t* cr) const;
+  void rasterise(const RasterKey& key) const;
 
   double width_, height_;
   TextFormat format_;
@@ -69,6 +82,12 @@ class TextField : public DisplayObject, public Painted {
   std::string markupError_;
   mutable bool markupReported_ = false;
   PangoLayout* layout_;
+  uint64_t layoutVersion_ = 0;
+  // Text is drawn once into a raster and copied from it to the nearest whole device pixel until
+  // its text, format, box or device scale changes.
+  mutable RasterKey rasterKey_;
+  mutable cairo_surface_t* raster_ = nullptr;  // null: too large for one, drawn directly
+  mutable int rasterX_ = 0, rasterY_ = 0;      // raster origin from the field's, device pixels
 };
 
 }  // namespace engine

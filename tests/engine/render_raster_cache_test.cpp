@@ -26,14 +26,14 @@ int largestDifference(const BitmapData& a, const BitmapData& b) {
 
 void buildStillArt(DrawingStage& s) {
   auto& tilted = s.add<Shape>();
-  tilted.setPosition(200.37, 150.81);
+  tilted.setPosition(200, 150);
   tilted.setRotation(17);
   tilted.graphics().lineStyle(12, 0x224488, 1.0, false);  // mitred corners reach past the stroke
   tilted.graphics().beginFill(0xffaa00);
   tilted.graphics().drawPolygon({{0, 0}, {220, 30}, {40, 60}});
   tilted.graphics().endFill();
   auto& faded = s.add<Container>();
-  faded.setPosition(640.5, 360.25);
+  faded.setPosition(640, 360);
   faded.setAlpha(0.4);
   faded.graphics().beginFill(0x22aa44);
   faded.graphics().drawCircle(0, 0, 120);
@@ -62,6 +62,22 @@ TEST(RenderRasterCache, ArtFromItsRasterLooksAsDrawnDirectly) {
     auto copied = frame(renderer, s.stage(), scale);
     EXPECT_LE(largestDifference(*paintedDirectly(s.stage(), scale), *copied), 2) << "at scale " << scale;
   }
+}
+
+// A raster is copied to the nearest whole device pixel: art between pixels is not smeared.
+TEST(RenderRasterCache, ArtLandsOnTheNearestWholePixel) {
+  DrawingStage s;
+  auto& box = s.add<Shape>();
+  box.graphics().beginFill(0xff0000);
+  box.graphics().drawRect(0, 0, 50, 50);
+  box.setPosition(100.4, 100.6);
+  Renderer renderer;
+  auto drawn = frame(renderer, s.stage(), 1.0);
+  EXPECT_EQ(drawn->pixel(100, 101), 0xffff0000u);
+  EXPECT_EQ(drawn->pixel(149, 150), 0xffff0000u);
+  EXPECT_EQ(drawn->pixel(99, 120), 0xffffffffu);
+  EXPECT_EQ(drawn->pixel(120, 100), 0xffffffffu);
+  EXPECT_EQ(drawn->pixel(150, 120), 0xffffffffu);
 }
 
 // A raster never outlives what it shows: redrawn, moved or turned art shows as it is now.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/text_field.h"
 #include "tests/engine/render_support.h"
@@ -140,6 +141,54 @@ TEST(TextField, FontFoldersWithoutFontsAreReported) {
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[0], "fail fonts " + empty + ": no font files");
   EXPECT_EQ(log.lines[1].rfind("fail fonts " + empty + "/missing: ", 0), 0u) << log.lines[1];
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Text is drawn from a raster kept between frames; whatever changes the text, its format, its
+// box or its scale shows at once as a field made that way from the start would show it.
+TEST(TextField, ItsRasterNeverOutlivesWhatItShows) {
+  textLog();
+  struct Change {
+    const char* name;
+    std::function<void(TextField&)> make;
+    double scale = 1;
+  };
+  const Change changes[] = {
+      {"text", [](TextField& f) { f.setText("dog"); }},
+      {"markup", [](TextField& f) { f.setHtmlText("<b>cat</b>"); }},
+      {"format", [](TextField& f) { f.setFormat(TextFormat{.size = 60, .color = 0xcc0000}); }},
+      {"box", [](TextField& f) { f.setBoxSize(40, 80); }},
+      {"scale", [](TextField&) {}, 1.7},
+  };
+  for (const Change& change : changes) {
+    DrawingStage kept, fresh;
+    Renderer renderer;
+    auto& field = kept.add<TextField>(300, 80, TextFormat{.size = 48});
+    field.setText("cat");
+    field.setPosition(100, 100);
+    auto target = std::make_shared<BitmapData>(int(kStageWidth * 2), int(kStageHeight * 2));
+    cairo_t* cr = cairo_create(target->surface());
+    renderer.render(kept.stage(), cr, 1.0);
+    change.make(field);
+    renderer.render(kept.stage(), cr, change.scale);
+    cairo_destroy(cr);
+
+    auto& made = fresh.add<TextField>(300, 80, TextFormat{.size = 48});
+    made.setText("cat");
+    made.setPosition(100, 100);
+    change.make(made);
+    auto expected = fresh.draw(change.scale);
+    int most = 0;
+    for (int y = 0; y < expected->height(); ++y) {
+      for (int x = 0; x < expected->width(); ++x) most = std::max(most, channelDistance(target->pixel(x, y), expected->pixel(x, y)));
+    }
+    EXPECT_EQ(most, 0) << change.name;
+  }
 }
 
 }  // namespace
