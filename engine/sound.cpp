@@ -48,7 +48,7 @@ void Mixer::play(const std::string& name, bool loop, double nowMs) {
   int id = nextChannel_++;
   double ends = loop ? std::numeric_limits<double>::infinity() : nowMs + library_.durationMs(name);
   channels_.push_back({id, name, ends});
-  if (backend_) backend_->play(id, name, loop);
+  if (backend_) backend_->play(id, name, loop, kMixGain);
 }
 
 void Mixer::stopAll() {

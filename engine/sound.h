@@ -8,11 +8,17 @@
 
 namespace engine {
 
+// Every sound plays at this share of its recorded level. The assets peak just below full scale,
+// so two sounds together (a narration over a count, a feedback sound over a narration) stay
+// within it; summed at full level they clip.
+inline constexpr double kMixGain = 0.5;
+
 // Plays sound assets for real (the desktop host's audio device).
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  virtual void play(int channel, const std::string& name, bool loop) = 0;
+  // `gain` scales the sound's samples, from 0 (silent) to 1 (as recorded).
+  virtual void play(int channel, const std::string& name, bool loop, double gain) = 0;
   virtual void stopAll() = 0;
 };
 

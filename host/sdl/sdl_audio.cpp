@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace host {
 
 namespace {
@@ -45,9 +48,11 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
   return loaded;
 }
 
-void SdlAudio::play(int, const std::string& name, bool loop) {
+void SdlAudio::play(int, const std::string& name, bool loop, double gain) {
   Mix_Chunk* sound = chunk(name);
   if (!sound) return;
+  // On the chunk, not the channel: the mixer reads it as it mixes, so no sample goes out louder.
+  Mix_VolumeChunk(sound, int(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
   if (Mix_PlayChannel(-1, sound, loop ? -1 : 0) >= 0) return;
   if (channels_ < kMostChannels) {
     channels_ = Mix_AllocateChannels(channels_ * 2);

@@ -21,7 +21,7 @@ class SdlAudio : public engine::AudioBackend {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  void play(int channel, const std::string& name, bool loop) override;
+  void play(int channel, const std::string& name, bool loop, double gain) override;
   void stopAll() override;
 
   // Sounds on the device now.

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "host/sdl/desktop_platform.h"
+#include "host/options.h"
 #include "host/sdl/sdl_audio.h"
 
 namespace host {
@@ -97,8 +100,9 @@ class Lines : public engine::EventLog {
   std::vector<std::string> lines;
 };
 
-// A quarter second of a quiet 440 Hz tone, 22050 Hz mono, as the asset pipeline writes them.
-void writeTone(const fs::path& path) {
+// A quarter second of a 440 Hz tone, 22050 Hz mono, as the asset pipeline writes them; quiet
+// unless a peak is given.
+void writeTone(const fs::path& path, int peak = 3000) {
   const int rate = 22050, samples = rate / 4;
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -109,7 +113,7 @@ void writeTone(const fs::path& path) {
   u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
   out << "data";
   u32(samples * 2);
-  for (int i = 0; i < samples; ++i) u16(uint16_t(int16_t(3000 * std::sin(i * 2 * M_PI * 440 / rate))));
+  for (int i = 0; i < samples; ++i) u16(uint16_t(int16_t(peak * std::sin(i * 2 * M_PI * 440 / rate))));
 }
 
 class SdlAudioTest : public testing::Test {
@@ -128,8 +132,8 @@ class SdlAudioTest : public testing::Test {
 };
 
 TEST_F(SdlAudioTest, PlaysSeveralAtOnceAndStopsThemAll) {
-  audio_->play(1, "tru", false);
-  audio_->play(2, "tru", true);
+  audio_->play(1, "tru", false, engine::kMixGain);
+  audio_->play(2, "tru", true, engine::kMixGain);
   EXPECT_EQ(audio_->playingCount(), 2);
   audio_->stopAll();
   EXPECT_EQ(audio_->playingCount(), 0);
@@ -137,25 +141,74 @@ TEST_F(SdlAudioTest, PlaysSeveralAtOnceAndStopsThemAll) {
 }
 
 TEST_F(SdlAudioTest, AMissingSoundIsReportedOnceAndPlaysNothing) {
-  audio_->play(1, "no_such_sound", false);
-  audio_->play(2, "no_such_sound", false);
+  audio_->play(1, "no_such_sound", false, engine::kMixGain);
+  audio_->play(2, "no_such_sound", false, engine::kMixGain);
   ASSERT_EQ(log_.lines.size(), 1u);
   EXPECT_NE(log_.lines[0].find("no_such_sound.wav"), std::string::npos);
   EXPECT_EQ(audio_->playingCount(), 0);
 }
 
 TEST_F(SdlAudioTest, AHammeringChildGetsMoreChannels) {
-  for (int i = 0; i < 40; ++i) audio_->play(i, "tru", false);
+  for (int i = 0; i < 40; ++i) audio_->play(i, "tru", false, engine::kMixGain);
   EXPECT_EQ(audio_->playingCount(), 40);
   EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(SdlAudioTest, AChunkIsReadOnceAndKept) {
-  audio_->play(1, "tru", false);
+  audio_->play(1, "tru", false, engine::kMixGain);
   fs::remove(dir_.path() / "tru.wav");
-  audio_->play(2, "tru", false);
+  audio_->play(2, "tru", false, engine::kMixGain);
   EXPECT_EQ(audio_->playingCount(), 2);
   EXPECT_TRUE(log_.lines.empty());
+}
+
+// Two sounds recorded just below full scale, as the voice lines are, played at once: the mix that
+// goes to the device stays within full scale, and both are heard in it.
+TEST_F(SdlAudioTest, TwoLoudSoundsTogetherDoNotClip) {
+  writeTone(dir_.path() / "loud.wav", 29000);
+  static std::atomic<int> loudest;
+  static std::atomic<long> mixed;
+  loudest = 0;
+  mixed = 0;
+  Mix_SetPostMix(
+      [](void*, Uint8* stream, int length) {
+        const auto* samples = reinterpret_cast<const int16_t*>(stream);
+        for (int i = 0; i < length / 2; ++i) loudest = std::max(loudest.load(), std::abs(int(samples[i])));
+        mixed += length / 2;
+      },
+      nullptr);
+  audio_->play(1, "loud", false, engine::kMixGain);
+  audio_->play(2, "loud", false, engine::kMixGain);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (mixed < 44100 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Mix_SetPostMix(nullptr, nullptr);
+  ASSERT_GE(mixed, 44100) << "the device mixed nothing";
+  EXPECT_LT(loudest, 32767);
+  EXPECT_GT(loudest, 29000 * 2 * engine::kMixGain * 0.95);
+}
+
+// The app's own sounds: the two loudest of them, each at the mixing gain, sum below full scale.
+TEST(SoundAssets, TheTwoLoudestTogetherStayWithinFullScale) {
+  std::vector<double> peaks;
+  for (const auto& entry : fs::directory_iterator(fs::path(assetDirectory()) / "sounds")) {
+    if (entry.path().extension() != ".wav") continue;
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    ASSERT_TRUE(SDL_LoadWAV(entry.path().c_str(), &spec, &data, &bytes)) << entry.path() << ": " << SDL_GetError();
+    ASSERT_EQ(spec.format, AUDIO_S16LSB) << entry.path();
+    int peak = 0;
+    for (Uint32 i = 0; i + 1 < bytes; i += 2) {
+      peak = std::max(peak, std::abs(int(int16_t(data[i] | (data[i + 1] << 8)))));
+    }
+    SDL_FreeWAV(data);
+    peaks.push_back(peak / 32768.0);
+  }
+  ASSERT_GE(peaks.size(), 2u);
+  std::sort(peaks.rbegin(), peaks.rend());
+  EXPECT_LT((peaks[0] + peaks[1]) * engine::kMixGain, 1.0) << "the loudest peaks at " << peaks[0];
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 class RecordingBackend : public AudioBackend {
  public:
   explicit RecordingBackend(std::vector<std::string>& calls) : calls_(calls) {}
-  void play(int channel, const std::string& name, bool loop) override {
+  void play(int channel, const std::string& name, bool loop, double) override {
     calls_.push_back("device plays " + name + " on " + std::to_string(channel) + (loop ? " looping" : ""));
   }
   void stopAll() override { calls_.push_back("device stops all"); }
