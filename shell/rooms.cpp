@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "games/memory/memory_game.h"
+#include "games/paint/paint_room.h"
 #include "games/puzzle/puzzle_layout.h"
 #include "lessons/lessons_room.h"
 #include "lessons/quiz_room.h"
@@ -19,6 +20,7 @@ std::span<const app::RoomKind> roomKinds() {
       games::memoryRoom(),
       lessons::quizRoom(),
       games::puzzle::puzzleRoom(),
+      games::paintRoom(),
   };
   return kinds;
 }

@@ -3,7 +3,8 @@
 #
 #   sounds.sh SOUND_DIR
 #
-# Writes tru, fals, win, stara1, good1, wronig1 and menu_tune as SOUND_DIR/<name>.wav, 22050 Hz
+# Writes tru, fals, win, stara1, good1, wronig1, menu_tune and the colouring page's paint_pen,
+# paint_undo and paint_clear as SOUND_DIR/<name>.wav, 22050 Hz
 # mono 16-bit. Notes are made one partial at a time (a waveform with an attack and a decay),
 # placed in time with padding and mixed; each sound then gets its own peak level, so that
 # feedback sits a little under the voice and the tune stays in the background.
@@ -169,8 +170,34 @@ make_menu_tune() {
   mv "$work/menu_tune.out.wav" "$sound_dir/menu_tune.wav"
 }
 
+# Colouring page feedback. A pen is picked up: a light, round pop.
+make_paint_pen() {
+  local p="$work/paint_pen"
+  part "$p.pop.wav" sine "520-880" 0 0.09 0.004 0 q
+  bell "$p.ting" 91 0.05 0.22 -8
+  finish paint_pen -8 0.3
+}
+
+# A stroke is taken back: a quick falling slide, like a rewind.
+make_paint_undo() {
+  local p="$work/paint_undo"
+  part "$p.slide.wav" triangle "988-494" 0 0.2 0.01 0 q
+  part "$p.tail.wav" sine "494-440" 0.18 0.12 0.01 -6 q
+  finish paint_undo -9 0.35 lowpass 3000
+}
+
+# The page is wiped clean: a soft swish, then a sparkle.
+make_paint_clear() {
+  local p="$work/paint_clear"
+  sox -n "${PART[@]}" "$p.swish.wav" synth 0.35 pinknoise \
+    highpass 800 lowpass 4500 fade q 0.12 0.35 0.2 gain -6
+  bell "$p.sp1" 96 0.22 0.3 -6
+  bell "$p.sp2" 103 0.3 0.35 -8
+  finish paint_clear -7 0.7 reverb 30 50 40
+}
+
 pids=()
-names=(tru fals win stara1 good1 wronig1 menu_tune)
+names=(tru fals win stara1 good1 wronig1 menu_tune paint_pen paint_undo paint_clear)
 for name in "${names[@]}"; do
   "make_$name" &
   pids+=($!)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/geometry.h"
+#include "engine/movie_clip.h"
+#include "games/paint/paint_pictures.h"
+
+// What the colouring page shows around its regions: the outline, the crayons, the undo arrow,
+// the bin and the feedback clips, and where each stands.
+namespace games::paint {
+
+// The centre of the sheet of paper on the stage: every region stands there.
+inline constexpr engine::Point kPaperCentre{655, 430};
+
+// A timeline of one frame that places nothing.
+std::shared_ptr<const engine::Timeline> stillTimeline();
+// The page's two frames: every child stands on both.
+std::shared_ptr<const engine::Timeline> pageTimeline(const PaintPicture& picture);
+// Where pen k (from 1) stands, turned so that its tip points at the paper.
+engine::Transform penPlace(int k);
+
+}  // namespace games::paint

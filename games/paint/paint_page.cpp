@@ -1,0 +1,251 @@
+#include "games/paint/paint_page.h"
+
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/room.h"
+#include "engine/runtime.h"
+#include "engine/stage.h"
+#include "games/paint/paint_art.h"
+
+namespace games::paint {
+
+namespace {
+
+using engine::Event;
+using engine::EventType;
+
+// Raster pixels per unit: the strokes stay crisp in a window up to twice the stage's size.
+constexpr double kInkDensity = 2;
+
+std::string hexColour(uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", unsigned(rgb & 0xFFFFFF));
+  return text;
+}
+
+std::string regionName(int k) { return "M" + std::to_string(k); }
+
+// Draws the stroke's path again into another drawing.
+void replay(const engine::Graphics& from, engine::Graphics& to) {
+  for (const auto& path : from.paths()) {
+    if (!path.stroke) continue;
+    to.lineStyle(path.stroke->thickness, path.stroke->color.rgb, path.stroke->color.alpha, path.stroke->round);
+    for (const auto& c : path.commands) {
+      if (c.kind == engine::PathCommand::Kind::Move) to.moveTo(c.p1.x, c.p1.y);
+      if (c.kind == engine::PathCommand::Kind::Line) to.lineTo(c.p1.x, c.p1.y);
+    }
+  }
+}
+
+}  // namespace
+
+PaintRegion::PaintRegion(const Outline& outline) : MovieClip("PaintRegion", stillTimeline()) {
+  auto& g = graphics();
+  g.beginFill(0xFFFFFF);
+  outline(g);
+  g.endFill();
+
+  // A stroke reaches half its thickness past the point it ends on.
+  engine::Rect area = g.bounds().inflated(kLineSize);
+  int width = int(std::ceil(area.width() * kInkDensity)), height = int(std::ceil(area.height() * kInkDensity));
+  ink_ = std::make_shared<engine::BitmapData>(width, height);
+  toInk_ = {kInkDensity, 0, 0, kInkDensity, -area.left * kInkDensity, -area.top * kInkDensity};
+  auto shown = std::make_shared<engine::Bitmap>(ink_);
+  shown->setPosition(area.left, area.top);
+  shown->setScale(1 / kInkDensity);
+  addChild(shown);
+
+  clipped_ = std::make_shared<engine::Container>("InkClip");
+  auto area_ = std::make_shared<engine::Shape>();
+  area_->graphics().beginFill(0xFFFFFF);
+  outline(area_->graphics());
+  area_->graphics().endFill();
+  segment_ = std::make_shared<engine::Shape>();
+  clipped_->addChild(area_);
+  clipped_->addChild(segment_);
+  segment_->setMask(area_);
+}
+
+void PaintRegion::drawClipped() { ink_->draw(*clipped_, toInk_); }
+
+void PaintRegion::inkSegment(engine::Point from, engine::Point to, uint32_t colour, double thickness) {
+  auto& g = segment_->graphics();
+  g.clear();
+  g.lineStyle(thickness, colour);
+  g.moveTo(from.x, from.y);
+  g.lineTo(to.x, to.y);
+  drawClipped();
+}
+
+void PaintRegion::redrawInk() {
+  ink_->fill(0x000000, 0);
+  for (const auto& child : children()) {
+    auto* stroke = dynamic_cast<const engine::Shape*>(child.get());
+    if (!stroke) continue;
+    segment_->graphics().clear();
+    replay(stroke->graphics(), segment_->graphics());
+    drawClipped();
+  }
+}
+
+PaintPage::PaintPage(const PaintPicture& picture) : MovieClip("paint2_1288", pageTimeline(picture)) {
+  addFrameScript(2, [this] { setUp(); });
+}
+
+void PaintPage::setUp() {
+  stop();
+  child("Clear_page").addEventListener(EventType::Click, "fl_Clear_page", this,
+                                        [this](Event& e) { fl_Clear_page(e); });
+  Array_list.clear();
+  child("Retreat").addEventListener(EventType::Click, "fl_Retreat", this, [this](Event& e) { fl_Retreat(e); });
+  Can_Drw = false;
+  lineSize = kLineSize;
+  currentColor = kStartColour;
+  pen_ = 0;
+  BOARD = std::dynamic_pointer_cast<PaintRegion>(childPtr(child("M1")));
+  child("black").addEventListener(EventType::MouseMove, "F_hitTestPoint", this,
+                                  [this](Event& e) { F_hitTestPoint(e); });
+  for (int k = 1; k <= kRegionCount; ++k) {
+    auto& region = child(regionName(k));
+    region.addEventListener(EventType::MouseDown, "startPencilTool", this, [this](Event& e) { startPencilTool(e); });
+    region.addEventListener(EventType::RollOut, "boardOut", this, [this](Event& e) { boardOut(e); });
+    region.addEventListener(EventType::MouseOver, "fl_MOUSE_OVER", this, [this](Event& e) { fl_MOUSE_OVER(e); });
+  }
+  stage()->addEventListener(EventType::MouseUp, "stopPencilTool", this, [this](Event& e) { stopPencilTool(e); });
+  for (int k = 1; k <= kPenCount; ++k) {
+    child("pen_" + std::to_string(k))
+        .addEventListener(EventType::MouseDown, std::string(kPens[k - 1].handler), this,
+                          [this, k](Event&) { choosePen(k); });
+  }
+}
+
+engine::Point PaintPage::inRegion(const engine::DisplayObject& region, engine::Point stagePoint) const {
+  engine::Point onPage = globalToLocal(stagePoint);
+  return {onPage.x - region.x(), onPage.y - region.y()};
+}
+
+void PaintPage::startPencilTool(Event& event) {
+  auto region = std::dynamic_pointer_cast<PaintRegion>(childPtr(*event.currentTarget));
+  if (!region) return;
+  BOARD = region;
+  Can_Drw = true;
+  auto stroke = std::make_shared<engine::Shape>();
+  stroke->setName(region->name());
+  stroke->setVisible(false);  // its pixels are in the region's raster
+  region->addChild(stroke);
+  Array_list.push_back(stroke);
+  pencilDraw = stroke;
+  drawnTo_ = inRegion(*region, event.stagePosition);
+  strokeColour_ = currentColor;
+  stroke->graphics().moveTo(drawnTo_.x, drawnTo_.y);
+  stroke->graphics().lineStyle(lineSize, currentColor);
+  region->addEventListener(EventType::MouseMove, "drawPencilTool", this, [this](Event& e) { drawPencilTool(e); });
+}
+
+void PaintPage::drawPencilTool(Event& event) {
+  auto region = BOARD.lock();
+  if (!region || !pencilDraw) return;
+  engine::Point to = inRegion(*region, event.stagePosition);
+  pencilDraw->graphics().lineTo(to.x, to.y);
+  // A stroke already taken back by undo or clear grows out of sight, as it would on its own.
+  if (pencilDraw->parent() == region.get()) region->inkSegment(drawnTo_, to, strokeColour_, lineSize);
+  drawnTo_ = to;
+}
+
+void PaintPage::stopPencilTool(Event&) {
+  Can_Drw = false;
+  if (auto region = BOARD.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
+}
+
+void PaintPage::boardOut(Event&) {
+  if (auto region = BOARD.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
+}
+
+void PaintPage::fl_MOUSE_OVER(Event&) {
+  if (!Can_Drw) return;
+  if (auto region = BOARD.lock()) {
+    region->addEventListener(EventType::MouseMove, "drawPencilTool", this, [this](Event& e) { drawPencilTool(e); });
+  }
+}
+
+// The outline is hit-tested at the pointer's position within the page; the page stands at the
+// stage origin, unscaled, so that is the stage position too.
+void PaintPage::F_hitTestPoint(Event& event) {
+  if (!child("black").hitTestPoint(globalToLocal(event.stagePosition))) return;
+  if (auto region = BOARD.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
+}
+
+PaintRegion* PaintPage::regionOf(const engine::Shape& stroke) const {
+  for (int k = 1; k <= kRegionCount; ++k) {
+    if (stroke.name() != regionName(k)) continue;
+    auto* region = dynamic_cast<PaintRegion*>(findChild(stroke.name()));
+    return region && stroke.parent() == region ? region : nullptr;
+  }
+  return nullptr;
+}
+
+void PaintPage::fl_Retreat(Event&) {
+  if (Array_list.empty()) return;
+  auto stroke = Array_list.back();
+  PaintRegion* region = regionOf(*stroke);
+  if (!region) return;
+  region->removeChild(*stroke);
+  region->redrawInk();
+  Array_list.pop_back();
+  playFeedback("ms2");
+}
+
+void PaintPage::fl_Clear_page(Event&) {
+  bool removed = false;
+  std::vector<PaintRegion*> touched;
+  for (const auto& stroke : Array_list) {
+    PaintRegion* region = regionOf(*stroke);
+    if (!region) continue;
+    region->removeChild(*stroke);
+    if (std::find(touched.begin(), touched.end(), region) == touched.end()) touched.push_back(region);
+    removed = true;
+  }
+  for (PaintRegion* region : touched) region->redrawInk();
+  if (removed) playFeedback("ms3");
+  Array_list.clear();
+  runtime().trace(std::to_string(Array_list.size()));
+}
+
+void PaintPage::choosePen(int k) {
+  currentColor = kPens[k - 1].colour;
+  if (pen_ >= 1 && pen_ <= kPenCount) {
+    auto& chosen = child("pen_" + std::to_string(pen_));
+    chosen.setScaleX(chosen.scaleX() - kChosenGrowX);
+    chosen.setScaleY(chosen.scaleY() - kChosenGrowY);
+  }
+  pen_ = k;
+  auto& pen = child("pen_" + std::to_string(k));
+  pen.setScaleX(pen.scaleX() + kChosenGrowX);
+  pen.setScaleY(pen.scaleY() + kChosenGrowY);
+  // The sparkle stands on the pen it greets.
+  auto& feedback = app::rootOf(*this).child<engine::Container>("paint").child("ms");
+  feedback.setPosition(pen.x(), pen.y());
+  playFeedback("ms");
+}
+
+void PaintPage::playFeedback(std::string_view clip) {
+  app::rootOf(*this).child<engine::Container>("paint").child<engine::MovieClip>(clip).gotoAndPlay(2);
+}
+
+void PaintPage::describeFields(nlohmann::json& out) const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& stroke : Array_list) list.push_back(stroke->name());
+  out["Array_list"] = list;
+  out["pencilDraw"] = pencilDraw ? nlohmann::json(pencilDraw->name()) : nlohmann::json();
+  auto board = BOARD.lock();
+  out["BOARD"] = board ? nlohmann::json(board->name()) : nlohmann::json();
+  out["Can_Drw"] = Can_Drw;
+  out["lineSize"] = lineSize;
+  out["currentColor"] = hexColour(currentColor);
+  out["pen_"] = pen_;
+}
+
+}  // namespace games::paint
