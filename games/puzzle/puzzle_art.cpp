@@ -110,7 +110,7 @@ void savanna(Graphics& g, const Rect& p) {
   band(g, p, p.top, p.bottom, 0xCDEBF7);
   cloud(g, p.left + 150, p.top + 90, 30, 0xFFFFFF, 0.8);
   cloud(g, p.right - 170, p.top + 150, 24, 0xFFFFFF, 0.8);
-  for (auto [x, w] : {std::pair{p.left + 60, 260.0}, {p.left + 330, 340.0}}) {
+  for (auto [x, w] : {std::pair{p.left + 60, 260.0}, {p.left + 330, p.width() - 350}}) {
     g.beginFill(0xE3CB74);
     g.drawEllipse(x, 430, w, 110);
     g.endFill();
@@ -135,13 +135,13 @@ void orchard(Graphics& g, const Rect& p) {
   cloud(g, p.right - 150, p.top + 120, 22, 0xFFFFFF, 0.9);
   for (int k = 0; k < 6; ++k) {
     g.beginFill(0xCDEBB5);
-    g.drawCircle(p.left + 40 + k * 120, 470, 60);
+    g.drawCircle(p.left + 60 + k * (p.width() - 120) / 5, 470, 55);
     g.endFill();
   }
   band(g, p, 470, p.bottom, 0xBCE39A);
   for (int k = 0; k < 12; ++k) {
     g.beginFill(k % 2 ? 0xFFFFFF : 0xFFF3A8, 0.9);
-    g.drawCircle(p.left + 35 + k * 55, 500 + (k * 37) % 180, 6);
+    g.drawCircle(p.left + 35 + k * 50, 500 + (k * 37) % 180, 6);
     g.endFill();
   }
 }
@@ -151,7 +151,7 @@ void room(Graphics& g, const Rect& p) {
   for (int row = 0; row < 5; ++row) {
     for (int col = 0; col < 8; ++col) {
       g.beginFill(0xFFDCC2);
-      g.drawCircle(p.left + 45 + col * 82 + (row % 2) * 41, p.top + 45 + row * 80, 7);
+      g.drawCircle(p.left + 45 + col * 76 + (row % 2) * 38, p.top + 45 + row * 80, 7);
       g.endFill();
     }
   }
@@ -193,7 +193,7 @@ void sea(Graphics& g, const Rect& p) {
 
 void party(Graphics& g, const Rect& p) {
   band(g, p, p.top, p.bottom, 0xFFE4EF);
-  for (int k = 0; k < 11; ++k) {
+  for (int k = 0; k < 10; ++k) {
     g.beginFill(0xFFDAE8);
     g.drawRect(p.left + 20 + k * 60, p.top + 4, 26, 400);
     g.endFill();
@@ -211,7 +211,7 @@ void party(Graphics& g, const Rect& p) {
   band(g, p, 500, p.bottom, 0xFFFFFF);
   for (int k = 0; k < 11; ++k) {
     g.beginFill(0xF7B7CF);
-    g.drawCircle(p.left + 30 + k * 60, 500, 16);
+    g.drawCircle(p.left + 30 + k * 57, 500, 16);
     g.endFill();
   }
   band(g, p, 520, p.bottom, 0xF9D9B5);
@@ -224,10 +224,10 @@ void sky(Graphics& g, const Rect& p) {
   cloud(g, p.left + 420, p.top + 260, 36, 0xFFFFFF, 0.7);
   cloud(g, p.right - 110, p.top + 330, 26, 0xFFFFFF, 0.8);
   g.beginFill(0xC3E8BB);
-  g.drawEllipse(p.left - 10, 610, 420, 160);
+  g.drawEllipse(p.left + 20, 600, 360, 90);
   g.endFill();
   g.beginFill(0xB3E0AA);
-  g.drawEllipse(p.left + 300, 630, 400, 160);
+  g.drawEllipse(p.left + 280, 615, p.width() - 300, 80);
   g.endFill();
   band(g, p, 660, p.bottom, 0xB3E0AA);
 }

@@ -13,8 +13,8 @@ namespace games::puzzle::art {
 
 // Where things stand on a drag puzzle's screen (stage units; the puzzle stands at the origin).
 // The corners on the left stay free for the way home and the way back.
-inline const engine::Rect kScene = engine::Rect::of(170, 110, 660, 590);
-inline const engine::Rect kTray = engine::Rect::of(850, 110, 400, 590);
+inline const engine::Rect kScene = engine::Rect::of(170, 110, 630, 590);
+inline const engine::Rect kTray = engine::Rect::of(820, 110, 430, 590);
 inline const engine::Rect kFindScene = engine::Rect::of(170, 110, 1080, 590);
 inline constexpr double kStarRowY = 58;
 inline constexpr double kStarRadius = 27;

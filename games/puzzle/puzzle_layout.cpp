@@ -27,8 +27,8 @@ struct Spread {
   std::vector<int> rows;
 };
 const std::vector<Spread> kSpreads = {
-    {6, 150, {3, 3}},       {7, 130, {3, 4}},       {8, 125, {3, 2, 3}},    {9, 120, {3, 3, 3}},
-    {10, 110, {3, 4, 3}},   {11, 105, {4, 3, 4}},   {12, 100, {4, 4, 4}},
+    {6, 150, {3, 3}},       {7, 130, {3, 4}},       {8, 125, {3, 2, 3}},    {9, 115, {3, 3, 3}},
+    {10, 108, {3, 4, 3}},   {11, 104, {4, 3, 4}},   {12, 100, {4, 4, 4}},
 };
 
 const Spread& spreadOf(int pieces) {
@@ -158,7 +158,7 @@ std::vector<PieceSpot> pieceSpots(const PuzzleScreen& screen) {
   for (int row = 0; row < rows; ++row) {
     const int across = spread.rows[size_t(row)];
     for (int col = 0; col < across; ++col, ++k) {
-      double cx = scene.left + (col + 0.5) * scene.width() / across + ((k * 53) % 7 - 3) * 5.0;
+      double cx = scene.left + (col + 0.5) * scene.width() / across + ((k * 53) % 7 - 3) * 3.0;
       double cy = top + (row + 0.5) * (scene.bottom - top) / rows + ((k * 31) % 5 - 2) * 7.0;
       spots.push_back({std::string(screen.pictures[size_t(k)]), size, {}, {cx - size / 2, cy - size / 2}});
     }

@@ -45,8 +45,8 @@ class PuzzlePiece : public engine::Container {
 // Where a piece belongs: its silhouette at its box, never moved and never hit by the pointer.
 class PieceShadow : public engine::Container {
  public:
-  static constexpr uint32_t kColour = 0x463E63;
-  static constexpr double kAlpha = 0.78;
+  static constexpr uint32_t kColour = 0x5F5880;
+  static constexpr double kAlpha = 1.0;  // the scene does not show through
 
   PieceShadow(std::string picture, double width, double height);
 };

@@ -370,6 +370,15 @@ TEST(PuzzleLayout, EveryDragScreenLaysOutFairly) {
     }
   }
   EXPECT_EQ(dragScreens, 23);
+  // Each theme's scene keeps to its panel, so that nothing of it shows in the gap or the corners.
+  for (const auto& screen : games::puzzle::kPuzzleScreens) {
+    engine::Rect drawn = games::puzzle::art::scene(screen.scene)()->localBounds();
+    engine::Rect panel = games::puzzle::art::kScene;
+    EXPECT_GE(drawn.left, panel.left - 4) << app::nameOf(screen.scene);
+    EXPECT_GE(drawn.top, panel.top - 4) << app::nameOf(screen.scene);
+    EXPECT_LE(drawn.right, panel.right + 4) << app::nameOf(screen.scene);
+    EXPECT_LE(drawn.bottom, panel.bottom + 8) << app::nameOf(screen.scene);
+  }
 }
 
 // Each of the 24 item screens holds one game, and dragging every piece onto its shadow (or
