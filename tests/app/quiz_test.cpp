@@ -3,29 +3,19 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/scenes.h"
-#include "host/headless/driver.h"
 #include "lessons/quiz_content.h"
 #include "lessons/voice_lines.h"
+#include "tests/app/app_session.h"
 
 namespace {
 
+using app_test::drive;
 using lessons::quizzes;
 using nlohmann::json;
-
-std::vector<std::string> drive(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  host::runDriver(host::Options{}, in, out);
-  std::vector<std::string> lines;
-  std::istringstream text(out.str());
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  return lines;
-}
 
 json payload(const std::string& line) { return json::parse(line.substr(line.find('{'))); }
 
