@@ -60,9 +60,9 @@ using TimelinePtr = std::shared_ptr<const engine::Timeline>;
 constexpr double kCaptionY = 668;         // the narration's words, between the bottom corners
 constexpr double kCaptionWidth = 860;
 constexpr uint32_t kHighlight = 0xFFE066;  // the pill behind a word while it sounds
-constexpr double kThingSize = 150;
-constexpr engine::Point kSubjectAt{300, 320};  // the letter card, the numeral, the swatch, the shape
-constexpr engine::Point kThingsAt[] = {{630, 330}, {820, 330}, {1010, 330}};
+constexpr double kThingSize = 160;
+constexpr engine::Point kSubjectAt{335, 320};  // the letter card, the numeral, the swatch, the shape
+constexpr engine::Point kThingsAt[] = {{625, 330}, {825, 330}, {1025, 330}};
 constexpr engine::Point kCountingAt{860, 330};
 constexpr engine::Point kHintAt{1010, 520};
 constexpr int kComesInFrames = 12;
@@ -119,7 +119,7 @@ engine::Factory thingLook(const Thing& thing, double size, bool highlighted) {
   std::string icon(thing.picture), word(thing.word);
   return art::group([=](engine::Container& c) {
     c.addChild(art::picture(icon, size, 0, 0));
-    c.addChild(wordArt(word, 34, {0, size / 2 + 34}, highlighted)());
+    c.addChild(wordArt(word, word.size() > 8 ? 28 : 32, {0, size / 2 + 32}, highlighted)());
   });
 }
 
@@ -191,7 +191,14 @@ engine::Factory subjectLook(const ContentRow& row, bool highlighted) {
         g.beginFill(art::kPaper);
         g.drawRoundRect(-170, -160, 340, 310, 60);
         g.endFill();
-        c.addChild(art::text(big, 200, art::kInk, 0, -10));
+        auto letters = art::text(big, 200, art::kInk, 0, -10);
+        // Wide pairs (Mm, Ww) are made to fit the card.
+        if (letters->width() > 290) {
+          double s = 290 / letters->width();
+          letters->setScale(s);
+          letters->setPosition(-letters->width() / 2, -10 - letters->height() / 2);
+        }
+        c.addChild(letters);
       });
     case ContentKind::Number:
       return art::group([big, word, highlighted](engine::Container& c) {
@@ -217,7 +224,7 @@ engine::Factory subjectLook(const ContentRow& row, bool highlighted) {
 engine::Point countedSpot(int k, int n, double& cell) {
   int cols = n <= 3 ? n : n <= 4 ? 2 : n <= 6 ? 3 : n <= 8 ? 4 : 5;
   int rows = (n + cols - 1) / cols;
-  cell = std::min(430.0 / cols, 330.0 / rows);
+  cell = std::min({430.0 / cols, 330.0 / rows, 190.0});
   int col = k % cols, line = k / cols;
   int inRow = std::min(cols, n - line * cols);
   return {(col - (inRow - 1) / 2.0) * cell, (line - (rows - 1) / 2.0) * cell - 30};
@@ -242,11 +249,14 @@ TimelinePtr countedTimeline(const ContentRow& number, int k, engine::Point at, d
   lit.motion = [at](int n) { return pop(n, at); };
   b.place(lit);
   engine::Point caption{640 - kCountingAt.x, kCaptionY - kCountingAt.y};
-  b.place(3, "", 2, std::min(frames, 2 + count.nameFrames),
+  b.place(3, "", 2, std::min(frames - 1, 2 + count.nameFrames),
           wordArt(std::string(count.word), 52, caption, true));
   b.sound(2, std::string(count.nameSound));
   return b.build();
 }
+
+// A counted object's frames: it comes in, its count is said, and it rests with the caption gone.
+int countedFrames(int k) { return std::max(kComesInFrames, rowsOf(ContentKind::Number)[k].nameFrames + 4); }
 
 // The counting clip's again button `aa`, where the member is clicked there: it rests at frame 1,
 // and started from frame 2 it pulses to show the child where to tap.
@@ -282,7 +292,7 @@ engine::Factory countingCompanion(const ContentRow& row) {
     for (int k = 0; k < 3; ++k) spots.push_back(countedSpot(k, 3, cell));
     engine::TimelineBuilder head(ChainClip::kRestsAt);
     head.place(1, "a", 1, ChainClip::kRestsAt, againButton(), {kAgainAt.x, kAgainAt.y});
-    const int partFrames[] = {kChainParts[0].handsOverAt + 2, kChainParts[1].handsOverAt + 2, 16};
+    const int partFrames[] = {kChainParts[0].handsOverAt + 2, kChainParts[1].handsOverAt + 2, countedFrames(2)};
     for (int k = 0; k < 3; ++k) {
       auto timeline = countedTimeline(row, k, spots[k], cell, partFrames[k]);
       engine::Factory make;
@@ -319,7 +329,7 @@ engine::Factory countingCompanion(const ContentRow& row) {
   for (int k = 0; k < n; ++k) {
     engine::Point at = countedSpot(k, n, cell);
     b.place(10 + k, countedName(k), 1, frames,
-            pictureClip("Counted_" + std::to_string(k + 1), countedTimeline(row, k, at, cell, kComesInFrames + 2)));
+            pictureClip("Counted_" + std::to_string(k + 1), countedTimeline(row, k, at, cell, countedFrames(k))));
   }
   if (member->clicked == "aa") b.place(1, "aa", 1, frames, againButton(), {kAgainAt.x, kAgainAt.y});
   auto timeline = b.build();
@@ -576,7 +586,8 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
   if (lesson.tracing) {
     place(1, "a1", rubHint(), kHintAt);
     if (!scratch) {
-      place(0, "a", pictureClip("Card_" + key, comesIn(subjectLook(row, false), 1)), kSubjectAt);
+      place(0, "a", pictureClip("Card_" + key, engine::TimelineBuilder(1).place(1, "", 1, 1, subjectLook(row, false)).build()),
+            kSubjectAt);
     }
     return;
   }
@@ -636,7 +647,7 @@ void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson, std:
         toy = oneShot("Symbol361_2026", toyTimeline(2, "wrapped-gift", "party-popper", 2));
         break;
       case ContentKind::Number:
-        toy = oneShot("Symbol497_2172", toyTimeline(60, "seedling", "tulip", 40));
+        toy = oneShot("Symbol497_2172", toyTimeline(60, "crescent-moon", "sun-with-face", 40));
         break;
       case ContentKind::Colour:
         toy = oneShot("Symbol5copy2_1885", toyTimeline(2, "artist-palette", "paintbrush", 2));

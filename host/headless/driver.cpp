@@ -333,6 +333,8 @@ class Driver {
         j["name"] = s.name;
         j["length"] = s.length;
         j["screens"] = app::screenFrames(s);
+        constexpr const char* kPatterns[] = {"startup", "first-menu", "home", "lesson", "menu", "chooser", "item"};
+        j["pattern"] = kPatterns[int(s.pattern)];
         out_ << "scene " << j.dump() << '\n';
       }
     } else if (c == "state") {
