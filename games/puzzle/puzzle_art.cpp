@@ -12,10 +12,10 @@ namespace games::puzzle::art {
 
 namespace {
 
+using app::SceneId;
 using engine::Graphics;
 using engine::Point;
 using engine::Rect;
-using app::SceneId;
 
 constexpr double kPanelRadius = 34;
 constexpr double kPi = std::numbers::pi;
@@ -240,12 +240,24 @@ engine::Factory scene(SceneId chooser) {
     const Rect& p = kScene;
     frame(g, p);
     switch (chooser) {
-      case SceneId::PuzzleAnimals: savanna(g, p); break;
-      case SceneId::PuzzleFruit: orchard(g, p); break;
-      case SceneId::PuzzlePets: room(g, p); break;
-      case SceneId::PuzzleSea: sea(g, p); break;
-      case SceneId::PuzzleSweets: party(g, p); break;
-      default: sky(g, p); break;
+      case SceneId::PuzzleAnimals:
+        savanna(g, p);
+        break;
+      case SceneId::PuzzleFruit:
+        orchard(g, p);
+        break;
+      case SceneId::PuzzlePets:
+        room(g, p);
+        break;
+      case SceneId::PuzzleSea:
+        sea(g, p);
+        break;
+      case SceneId::PuzzleSweets:
+        party(g, p);
+        break;
+      default:
+        sky(g, p);
+        break;
     }
     border(g, p);
   });
@@ -328,13 +340,14 @@ constexpr int kPraiseFrame = 20;  // once good1 has rung out
 constexpr int kLoopFrom = 23;
 constexpr int kWellDoneFrames = 62;
 constexpr int kLoop = kWellDoneFrames - kLoopFrom + 1;  // the confetti falls on for ever in this loop
-constexpr double kFall = 800;                            // from above the stage to below it
+constexpr double kFall = 800;                           // from above the stage to below it
 constexpr std::array<uint32_t, 7> kConfettiColours{0xE8505B, 0xFFC21A, 0x4CB944, 0xFF6FB5,
                                                    0x3D7EDB, 0x9B59D0, 0xFF8A1F};
 
 class WellDone : public engine::MovieClip {
  public:
-  explicit WellDone(std::shared_ptr<const engine::Timeline> timeline) : MovieClip("goodM", std::move(timeline)) {
+  explicit WellDone(std::shared_ptr<const engine::Timeline> timeline)
+      : MovieClip("goodM", std::move(timeline)) {
     setPointerTransparent(true);
     addFrameScript(1, [this] { stop(); });
     addFrameScript(kWellDoneFrames, [this] { gotoAndPlay(kLoopFrom); });
@@ -372,9 +385,15 @@ engine::Factory goodM(Point at) {
     const int last = kWellDoneFrames;
     for (int k = 0; k < 44; ++k) {
       const double x0 = 20 + std::fmod(k * 197.0, 1240), y0 = std::fmod(k * 331.0, kFall);
-      const double sway = 10 + (k % 4) * 6, phase = k * 0.7, spin = (k % 2 ? 1 : -1) * 360.0 / kLoop * (1 + k % 3);
-      engine::Placement bit{10 + k, "", kConfettiFrom, last,
-                            confettiBit(kConfettiColours[size_t(k) % kConfettiColours.size()], k % 3), {}, {}};
+      const double sway = 10 + (k % 4) * 6, phase = k * 0.7,
+                   spin = (k % 2 ? 1 : -1) * 360.0 / kLoop * (1 + k % 3);
+      engine::Placement bit{10 + k,
+                            "",
+                            kConfettiFrom,
+                            last,
+                            confettiBit(kConfettiColours[size_t(k) % kConfettiColours.size()], k % 3),
+                            {},
+                            {}};
       bit.motion = [=](int n) {
         double y = std::fmod(y0 + n * kFall / kLoop, kFall) - 40;
         double x = x0 + sway * std::sin(2 * kPi * n / kLoop + phase);
@@ -408,17 +427,28 @@ struct Thing {
 
 // The garden's busy life: all still, none of it to be found.
 constexpr std::array<Thing, 22> kGardenThings{{
-    {"sun-with-face", 1140, 190, 120, 0},     {"cloud", 420, 170, 110, 0},
-    {"cloud", 800, 150, 90, 0},               {"dove", 620, 210, 80, -10},
-    {"deciduous-tree", 300, 400, 230, 0},     {"house-with-garden", 1010, 360, 200, 0},
-    {"dog-face", 660, 500, 200, 0},           {"soccer-ball", 470, 630, 80, 0},
-    {"tulip", 220, 640, 80, 0},               {"blossom", 880, 650, 70, 0},
-    {"sunflower", 1190, 560, 110, 0},         {"butterfly", 880, 250, 70, 15},
-    {"paw-prints", 800, 560, 70, 20},         {"paw-prints", 560, 380, 60, -30},
-    {"tennis", 1110, 660, 60, 0},             {"lady-beetle", 350, 540, 50, 0},
-    {"hibiscus", 1000, 600, 60, 0},           {"cat-face", 460, 480, 90, 0},
-    {"bird", 740, 330, 70, 0},                {"yarn", 1210, 420, 60, 0},
-    {"teddy-bear", 580, 660, 70, 8},          {"herb", 320, 660, 60, 0},
+    {"sun-with-face", 1140, 190, 120, 0},
+    {"cloud", 420, 170, 110, 0},
+    {"cloud", 800, 150, 90, 0},
+    {"dove", 620, 210, 80, -10},
+    {"deciduous-tree", 300, 400, 230, 0},
+    {"house-with-garden", 1010, 360, 200, 0},
+    {"dog-face", 660, 500, 200, 0},
+    {"soccer-ball", 470, 630, 80, 0},
+    {"tulip", 220, 640, 80, 0},
+    {"blossom", 880, 650, 70, 0},
+    {"sunflower", 1190, 560, 110, 0},
+    {"butterfly", 880, 250, 70, 15},
+    {"paw-prints", 800, 560, 70, 20},
+    {"paw-prints", 560, 380, 60, -30},
+    {"tennis", 1110, 660, 60, 0},
+    {"lady-beetle", 350, 540, 50, 0},
+    {"hibiscus", 1000, 600, 60, 0},
+    {"cat-face", 460, 480, 90, 0},
+    {"bird", 740, 330, 70, 0},
+    {"yarn", 1210, 420, 60, 0},
+    {"teddy-bear", 580, 660, 70, 8},
+    {"herb", 320, 660, 60, 0},
 }};
 
 }  // namespace

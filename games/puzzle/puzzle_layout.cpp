@@ -1,8 +1,6 @@
 #include "games/puzzle/puzzle_layout.h"
 
 #include <algorithm>
-#include <cmath>
-#include <map>
 #include <stdexcept>
 
 #include "app/art.h"
@@ -15,7 +13,6 @@ namespace games::puzzle {
 namespace {
 
 using app::SceneId;
-using engine::Point;
 
 constexpr int kPuzzleDepth = 1000;
 constexpr int kFreeDragDepth = 1500;
@@ -27,8 +24,8 @@ struct Spread {
   std::vector<int> rows;
 };
 const std::vector<Spread> kSpreads = {
-    {6, 150, {3, 3}},       {7, 130, {3, 4}},       {8, 125, {3, 2, 3}},    {9, 115, {3, 3, 3}},
-    {10, 108, {3, 4, 3}},   {11, 104, {4, 3, 4}},   {12, 100, {4, 4, 4}},
+    {6, 150, {3, 3}},     {7, 130, {3, 4}},     {8, 125, {3, 2, 3}},  {9, 115, {3, 3, 3}},
+    {10, 108, {3, 4, 3}}, {11, 104, {4, 3, 4}}, {12, 100, {4, 4, 4}},
 };
 
 const Spread& spreadOf(int pieces) {
@@ -39,7 +36,22 @@ const Spread& spreadOf(int pieces) {
 }
 
 int pictureCount(const PuzzleScreen& screen) {
-  return int(std::count_if(screen.pictures.begin(), screen.pictures.end(), [](auto p) { return !p.empty(); }));
+  return int(
+      std::count_if(screen.pictures.begin(), screen.pictures.end(), [](auto p) { return !p.empty(); }));
+}
+
+// The unlit row of `count` stars centred on `middle`, the stars `star1` .. over it, and `goodM` with
+// its badge in the middle of `badgeOn`.
+void placeStarsAndEnding(engine::TimelineBuilder& clip, int count, double middle,
+                         const engine::Rect& badgeOn) {
+  const auto stars = art::starRow(count, middle);
+  clip.place(3, "", 1, 1, art::starPlaces(stars));
+  for (int k = 1; k <= count; ++k) {
+    const engine::Point at = stars[size_t(k) - 1];
+    clip.place(10 + k, "star" + std::to_string(k), 1, 1, art::star(), {at.x, at.y});
+  }
+  clip.place(900, "goodM", 1, 1,
+             art::goodM({(badgeOn.left + badgeOn.right) / 2, (badgeOn.top + badgeOn.bottom) / 2}));
 }
 
 std::shared_ptr<const engine::Timeline> dragTimeline(const PuzzleScreen& screen) {
@@ -48,18 +60,14 @@ std::shared_ptr<const engine::Timeline> dragTimeline(const PuzzleScreen& screen)
   engine::TimelineBuilder clip(1);
   clip.place(1, "", 1, 1, art::scene(screen.scene));
   clip.place(2, "", 1, 1, art::tray());
-  const auto stars = art::starRow(n, 760);
-  clip.place(3, "", 1, 1, art::starPlaces(stars));
+  placeStarsAndEnding(clip, n, 760, art::kTray);
   for (int k = 1; k <= n; ++k) {
     const PieceSpot& spot = spots[size_t(k) - 1];
-    clip.place(10 + k, "star" + std::to_string(k), 1, 1, art::star(), {stars[size_t(k) - 1].x, stars[size_t(k) - 1].y});
     clip.place(100 + k, "ShadowShapeA" + std::to_string(k), 1, 1,
                engine::make<PieceShadow>(spot.picture, spot.size, spot.size), {spot.shadow.x, spot.shadow.y});
     clip.place(300 + k, "shapeA" + std::to_string(k), 1, 1,
                engine::make<PuzzlePiece>(spot.picture, spot.size, spot.size), {spot.tray.x, spot.tray.y});
   }
-  const engine::Rect& tray = art::kTray;
-  clip.place(900, "goodM", 1, 1, art::goodM({(tray.left + tray.right) / 2, (tray.top + tray.bottom) / 2}));
   return clip.build();
 }
 
@@ -67,17 +75,14 @@ std::shared_ptr<const engine::Timeline> findTimeline() {
   engine::TimelineBuilder clip(1);
   clip.place(1, "", 1, 1, art::findScene());
   clip.place(2, "", 1, 1, art::findHint(kFindPicture, kTapFindTargets), {400, art::kStarRowY});
-  const auto stars = art::starRow(kTapFindTargets, 820);
-  clip.place(3, "", 1, 1, art::starPlaces(stars));
+  placeStarsAndEnding(clip, kTapFindTargets, 820, art::kFindScene);
   const auto spots = art::findSpots();
   for (int k = 1; k <= kTapFindTargets; ++k) {
     const auto& spot = spots.at(size_t(k) - 1);
-    clip.place(10 + k, "star" + std::to_string(k), 1, 1, art::star(), {stars[size_t(k) - 1].x, stars[size_t(k) - 1].y});
     clip.place(300 + k, "shapeA" + std::to_string(k), 1, 1,
-               engine::make<FindTarget>(std::string(kFindPicture), art::kFindSize, spot.turn), {spot.x, spot.y});
+               engine::make<FindTarget>(std::string(kFindPicture), art::kFindSize, spot.turn),
+               {spot.x, spot.y});
   }
-  const engine::Rect& scene = art::kFindScene;
-  clip.place(900, "goodM", 1, 1, art::goodM({(scene.left + scene.right) / 2, (scene.top + scene.bottom) / 2}));
   clip.sound(1, "find_bones");
   return clip.build();
 }
@@ -89,7 +94,8 @@ std::shared_ptr<const engine::Timeline> freeDragTimeline() {
     perch->setPointerTransparent(true);
     return perch;
   });
-  clip.place(2, "a", 1, 1, engine::make<PuzzlePiece>(std::string(kFreeDragPicture), 110.0, 110.0), {-55, -64});
+  clip.place(2, "a", 1, 1, engine::make<PuzzlePiece>(std::string(kFreeDragPicture), 110.0, 110.0),
+             {-55, -64});
   return clip.build();
 }
 
@@ -101,13 +107,16 @@ void placePuzzles(engine::TimelineBuilder& root) {
         if (scene->id != kFreeDragChooser)
           throw std::logic_error(std::string(scene->name) + ": a chooser frame with no free-drag item");
         auto timeline = freeDragTimeline();
-        root.place(kFreeDragDepth, std::string(kFreeDragName), at, at,
-                   [timeline] { return std::make_shared<FreeDragItem>(std::string(kFreeDragClass), timeline); },
-                   {1110, 165});
+        root.place(
+            kFreeDragDepth, std::string(kFreeDragName), at, at,
+            [timeline] { return std::make_shared<FreeDragItem>(std::string(kFreeDragClass), timeline); },
+            {1110, 165});
         continue;
       }
       const PuzzleScreen* screen = screenAt(scene->id, frame);
-      if (!screen) throw std::logic_error(std::string(scene->name) + " frame " + std::to_string(frame) + " has no puzzle");
+      if (!screen)
+        throw std::logic_error(std::string(scene->name) + " frame " + std::to_string(frame) +
+                               " has no puzzle");
       engine::Factory make;
       if (screen->member == kTapFindClass) {
         auto timeline = findTimeline();
@@ -117,7 +126,8 @@ void placePuzzles(engine::TimelineBuilder& root) {
       } else {
         const ShapePuzzleMember& member = memberNamed(screen->member);
         if (pictureCount(*screen) != member.pieces)
-          throw std::logic_error(std::string(member.className) + ": its screen has another number of pictures");
+          throw std::logic_error(std::string(member.className) +
+                                 ": its screen has another number of pictures");
         auto timeline = dragTimeline(*screen);
         make = [timeline, &member] {
           return std::make_shared<ShapePuzzle>(std::string(member.className), timeline, member.pieces);
@@ -170,8 +180,9 @@ std::vector<PieceSpot> pieceSpots(const PuzzleScreen& screen) {
   std::vector<int> order(static_cast<size_t>(n));
   for (int j = 0; j < n; ++j) order[size_t(j)] = j;
   const int salt = screen.frame * 7 + int(screen.scene);
-  std::sort(order.begin(), order.end(),
-            [salt](int a, int b) { return (a * 7919 + salt * 104729) % 97 < (b * 7919 + salt * 104729) % 97; });
+  std::sort(order.begin(), order.end(), [salt](int a, int b) {
+    return (a * 7919 + salt * 104729) % 97 < (b * 7919 + salt * 104729) % 97;
+  });
   for (int cell = 0; cell < n; ++cell) {
     const int row = cell / columns, col = cell % columns;
     const int inRow = std::min(columns, n - row * columns);

@@ -19,29 +19,12 @@ inline constexpr int kMostPieces = 12;
 
 // The eight drag variants first, then the members added for the other item screens.
 inline constexpr std::array<ShapePuzzleMember, 23> kShapePuzzleMembers{{
-    {"Symbol563_1919", 6},
-    {"Symbol556_2202", 6},
-    {"Symbol5632_1936", 7},
-    {"Symbol5633_1954", 8},
-    {"Symbol5634_1974", 9},
-    {"pz1_2024", 9},
-    {"Symbol5635_1997", 10},
-    {"pz4_2099", 12},
-    {"PuzzleCat", 6},
-    {"PuzzleRabbit", 7},
-    {"PuzzleFox", 8},
-    {"PuzzleFish", 6},
-    {"PuzzleWhale", 7},
-    {"PuzzleJellyfish", 8},
-    {"PuzzleOwl", 9},
-    {"PuzzleCupcake", 6},
-    {"PuzzleCookie", 7},
-    {"PuzzleIceCream", 8},
-    {"PuzzleStrawberry", 9},
-    {"PuzzleSun", 6},
-    {"PuzzleCloud", 7},
-    {"PuzzleKite", 8},
-    {"PuzzleBalloon", 9},
+    {"Symbol563_1919", 6},  {"Symbol556_2202", 6},  {"Symbol5632_1936", 7},  {"Symbol5633_1954", 8},
+    {"Symbol5634_1974", 9}, {"pz1_2024", 9},        {"Symbol5635_1997", 10}, {"pz4_2099", 12},
+    {"PuzzleCat", 6},       {"PuzzleRabbit", 7},    {"PuzzleFox", 8},        {"PuzzleFish", 6},
+    {"PuzzleWhale", 7},     {"PuzzleJellyfish", 8}, {"PuzzleOwl", 9},        {"PuzzleCupcake", 6},
+    {"PuzzleCookie", 7},    {"PuzzleIceCream", 8},  {"PuzzleStrawberry", 9}, {"PuzzleSun", 6},
+    {"PuzzleCloud", 7},     {"PuzzleKite", 8},      {"PuzzleBalloon", 9},
 }};
 
 // The tap-to-find game and the free-drag item.

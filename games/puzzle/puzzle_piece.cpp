@@ -33,8 +33,8 @@ void Silhouette::paint(cairo_t* cr, double alpha) const {
     cairo_translate(cr, rect.left, rect.top);
     cairo_scale(cr, rect.width() / pw, rect.height() / ph);
   }
-  cairo_set_source_rgba(cr, ((rgb_ >> 16) & 0xFF) / 255.0, ((rgb_ >> 8) & 0xFF) / 255.0, (rgb_ & 0xFF) / 255.0,
-                        alpha_ * alpha);
+  cairo_set_source_rgba(cr, ((rgb_ >> 16) & 0xFF) / 255.0, ((rgb_ >> 8) & 0xFF) / 255.0,
+                        (rgb_ & 0xFF) / 255.0, alpha_ * alpha);
   cairo_mask_surface(cr, raster, 0, 0);
   cairo_restore(cr);
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime.h"
@@ -162,7 +161,8 @@ void ShapePuzzle::describeFields(nlohmann::json& out) const {
 
 // --- TapFindPuzzle -----------------------------------------------------------------------------
 
-TapFindPuzzle::TapFindPuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline, int targets)
+TapFindPuzzle::TapFindPuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline,
+                             int targets)
     : StarGame(std::move(className), std::move(timeline), targets), shapeAV(size_t(targets), 0) {
   addFrameScript(1, [this] { setUp(); });
 }
@@ -197,7 +197,8 @@ FreeDragItem::FreeDragItem(std::string className, std::shared_ptr<const engine::
     stop();
     auto& a = child<engine::Container>("a");
     a.setButtonMode(true);
-    a.addEventListener(EventType::MouseDown, "startDragging", this, [this](engine::Event&) { startDragging(); });
+    a.addEventListener(EventType::MouseDown, "startDragging", this,
+                       [this](engine::Event&) { startDragging(); });
     a.addEventListener(EventType::MouseUp, "stopDragging", this, [this](engine::Event&) { stopDragging(); });
   });
 }
@@ -226,8 +227,8 @@ void FreeDragItem::stopDragging() {
   a.setPosition(a.x() + dx, a.y() + dy);
   // Left over a corner button it would hide the way out: it goes back where it was picked up.
   const engine::Rect kept = a.boundsIn(nullptr);
-  for (engine::Point corner : {navigation::kHomeCorner, navigation::kUpCorner, navigation::kBackCorner,
-                               navigation::kToggleCorner}) {
+  for (engine::Point corner :
+       {navigation::kHomeCorner, navigation::kUpCorner, navigation::kBackCorner, navigation::kToggleCorner}) {
     const double reach = navigation::kCornerButton / 2;
     if (kept.right > corner.x - reach && kept.left < corner.x + reach && kept.bottom > corner.y - reach &&
         kept.top < corner.y + reach) {

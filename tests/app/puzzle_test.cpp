@@ -4,10 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/bitmap.h"
 #include "games/puzzle/puzzle_art.h"
@@ -58,7 +57,8 @@ class Puzzles : public ::testing::Test {
     for (int ring = 0; ring <= 8; ++ring) {
       for (int iy = -ring; iy <= ring; ++iy) {
         for (int ix = -ring; ix <= ring; ++ix) {
-          Point p{(box.left + box.right) / 2 + ix * box.width() / 18, (box.top + box.bottom) / 2 + iy * box.height() / 18};
+          Point p{(box.left + box.right) / 2 + ix * box.width() / 18,
+                  (box.top + box.bottom) / 2 + iy * box.height() / 18};
           if (stage().targetAt(p) == &piece) return p;
         }
       }
@@ -95,7 +95,8 @@ class Puzzles : public ::testing::Test {
     return out;
   }
   bool failed() const {
-    return std::any_of(log_.lines.begin(), log_.lines.end(), [](const auto& l) { return l.rfind("fail", 0) == 0; });
+    return std::any_of(log_.lines.begin(), log_.lines.end(),
+                       [](const auto& l) { return l.rfind("fail", 0) == 0; });
   }
 
   app_test::RecordedLines log_;
@@ -109,8 +110,8 @@ std::shared_ptr<ShapePuzzle> smallPuzzle(Point piece1) {
   engine::TimelineBuilder clip(1);
   for (int k = 1; k <= 2; ++k) {
     clip.place(10 + k, "star" + std::to_string(k), 1, 1, art::star(), {100.0 * k, 60});
-    clip.place(100 + k, "ShadowShapeA" + std::to_string(k), 1, 1, engine::make<PieceShadow>("red-apple", 40.0, 40.0),
-               {300.0 + 200 * k, 300});
+    clip.place(100 + k, "ShadowShapeA" + std::to_string(k), 1, 1,
+               engine::make<PieceShadow>("red-apple", 40.0, 40.0), {300.0 + 200 * k, 300});
   }
   clip.place(301, "shapeA1", 1, 1, engine::make<PuzzlePiece>("red-apple", 40.0, 40.0), {piece1.x, piece1.y});
   clip.place(302, "shapeA2", 1, 1, engine::make<PuzzlePiece>("red-apple", 40.0, 40.0), {1000, 500});
@@ -135,8 +136,16 @@ TEST_F(Puzzles, ToleranceIsHalfThePieceInclusive) {
     double dx, dy;
     bool snaps;
   };
-  for (Case c : {Case{20, 0, true}, {21, 0, false}, {-20, 0, true}, {-21, 0, false}, {0, 20, true},
-                 {0, 21, false}, {0, -20, true}, {0, -21, false}, {20, 20, true}, {20.9, 0, true}}) {
+  for (Case c : {Case{20, 0, true},
+                 {21, 0, false},
+                 {-20, 0, true},
+                 {-21, 0, false},
+                 {0, 20, true},
+                 {0, 21, false},
+                 {0, -20, true},
+                 {0, -21, false},
+                 {20, 20, true},
+                 {20.9, 0, true}}) {
     SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
     auto game = smallPuzzle({500 + c.dx, 300 + c.dy});
     stage().addChild(game);
@@ -165,8 +174,8 @@ TEST_F(Puzzles, DropTracesItsValues) {
   Point at = centreOf(game->child("shapeA1"));
   stage().pointerDown(at);
   stage().pointerUp(at);
-  EXPECT_EQ(since(from, "trace"),
-            (std::vector<std::string>{"trace 541", "trace 520", "trace 20------", "trace 21", "trace 88888888888888"}));
+  EXPECT_EQ(since(from, "trace"), (std::vector<std::string>{"trace 541", "trace 520", "trace 20------",
+                                                            "trace 21", "trace 88888888888888"}));
 }
 
 // Placing the six pieces of the first variant in a mixed order lights the stars in number order;
@@ -361,11 +370,13 @@ TEST(PuzzleLayout, EveryDragScreenLaysOutFairly) {
       EXPECT_GE(s.size, 96);
       EXPECT_TRUE(clearOfCorners(s.tray, s.size)) << s.picture;
       EXPECT_TRUE(clearOfCorners(s.shadow, s.size)) << s.picture;
-      EXPECT_TRUE(std::abs(s.tray.x - s.shadow.x) > s.size / 2 + 1 || std::abs(s.tray.y - s.shadow.y) > s.size / 2 + 1)
+      EXPECT_TRUE(std::abs(s.tray.x - s.shadow.x) > s.size / 2 + 1 ||
+                  std::abs(s.tray.y - s.shadow.y) > s.size / 2 + 1)
           << s.picture << " starts on its shadow";
       for (size_t b = a + 1; b < spots.size(); ++b) {
         EXPECT_FALSE(overlap(s.tray, spots[b].tray, s.size)) << s.picture << " covers " << spots[b].picture;
-        EXPECT_FALSE(overlap(s.shadow, spots[b].shadow, s.size)) << s.picture << " shadow on " << spots[b].picture;
+        EXPECT_FALSE(overlap(s.shadow, spots[b].shadow, s.size))
+            << s.picture << " shadow on " << spots[b].picture;
       }
     }
   }
