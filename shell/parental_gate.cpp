@@ -156,7 +156,10 @@ void ParentalGate::wake() {
 
 std::string ParentalGate::challenge() const {
   std::string words;
-  for (int n : numbers_) words += (words.empty() ? "" : ", ") + std::string(kNumberWords[n - 1]);
+  // A gate that opened while the keypad rests has drawn no numbers yet.
+  for (int n : numbers_) {
+    if (n >= 1) words += (words.empty() ? "" : ", ") + std::string(kNumberWords[n - 1]);
+  }
   return words;
 }
 

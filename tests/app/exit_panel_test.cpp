@@ -5,6 +5,8 @@
 #include <memory>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/text_field.h"
 #include "host/session.h"
 #include "shell/exit_panel.h"
@@ -272,6 +274,28 @@ TEST_F(ExitPanelTest, TappingAroundNeverPassesTheGate) {
   EXPECT_TRUE(platform.opened.empty());
   EXPECT_EQ(lineCount("open "), 0);
   EXPECT_TRUE(panel().visible());
+}
+
+// A wrong key rests the keypad; a gate opened while it rests has drawn no numbers and asks for
+// none (its fields included, as the driver prints them).
+TEST_F(ExitPanelTest, AGateOpenedWhileTheKeypadRestsAsksForNoNumbers) {
+  start();
+  ASSERT_TRUE(settle());
+  session->stage().keyDown("back");
+  tap(at("demo1Ax"));
+  ASSERT_NE(gate(), nullptr);
+  const std::vector<std::string> names = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  std::string first = gate()->challenge().substr(0, gate()->challenge().find(','));
+  int wrong = int(std::find(names.begin(), names.end(), first) - names.begin()) % 9 + 2;
+  tap(gate()->child("key" + std::to_string(wrong > 9 ? 1 : wrong)));
+  if (gate()) tap(gate()->child("gateClose"));
+  tap(at("demo1Ax"));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_TRUE(gate()->resting());
+  EXPECT_EQ(gate()->challenge(), "");
+  nlohmann::json fields;
+  gate()->describeFields(fields);
+  EXPECT_EQ(fields["challenge"], "");
 }
 
 // Everything the issue lists as bad input, each from the real server on 127.0.0.1: the panel
