@@ -147,6 +147,7 @@ DisplayObject& Container::addChildAt(std::shared_ptr<DisplayObject> child, size_
   child->parent_ = this;
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<long>(index), child);
+  treeChanged();
   // Wherever it stood before, it now stands here: its new ancestors learn of it too.
   child->changed_ = true;
   child->markAncestors();
@@ -166,6 +167,7 @@ void Container::removeChild(DisplayObject& child) {
   child.paintedArea_ = {};
   (*it)->parent_ = nullptr;
   children_.erase(it);
+  treeChanged();
 }
 
 std::shared_ptr<DisplayObject> Container::childPtr(const DisplayObject& child) const {
@@ -188,6 +190,7 @@ void Container::setChildIndex(DisplayObject& child, size_t index) {
   children_.erase(children_.begin() + static_cast<long>(childIndex(child)));
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<long>(index), keep);
+  treeChanged();
   child.markChanged();
 }
 

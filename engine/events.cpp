@@ -24,6 +24,13 @@ std::string_view eventTypeName(EventType type) {
   return "?";
 }
 
+namespace {
+uint64_t treeVersionNow = 0;
+}
+
+uint64_t treeVersion() { return treeVersionNow; }
+void treeChanged() { ++treeVersionNow; }
+
 bool bubbles(EventType type) {
   return type != EventType::RollOver && type != EventType::RollOut && type != EventType::EnterFrame;
 }
@@ -36,12 +43,14 @@ void EventDispatcher::addEventListener(EventType type, std::string name, const D
   if (std::any_of(listeners_.begin(), listeners_.end(), same)) return;
   std::weak_ptr<const DisplayObject> weakOwner;
   if (owner) weakOwner = owner->weak_from_this();
+  treeChanged();
   listeners_.push_back({type, std::move(name), weakOwner, owner != nullptr,
                         std::make_shared<Handler>(std::move(handler))});
 }
 
 void EventDispatcher::removeEventListener(EventType type, std::string_view name) {
   std::erase_if(listeners_, [&](const Listener& l) { return l.type == type && l.name == name; });
+  treeChanged();
 }
 
 bool EventDispatcher::hasEventListener(EventType type) const {

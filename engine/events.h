@@ -51,6 +51,11 @@ struct Event {
 
 using Handler = std::function<void(Event&)>;
 
+// Changes whenever any display tree's shape or any object's listeners change, so that what a
+// walk of the tree found can be kept until then. One thread runs every tree.
+uint64_t treeVersion();
+void treeChanged();
+
 // Listeners are named after the operation they run ("aa", "flipCard2"): registering the same
 // name for the same event and owner again keeps the one registration. The owner is the object
 // whose behaviour the listener is; once it is gone or off the stage the listener is inert.

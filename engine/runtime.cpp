@@ -97,13 +97,18 @@ void preorder(const std::shared_ptr<DisplayObject>& o, Visit& visit) {
 
 }  // namespace
 
+// Both walks find the same as last tick while no tree changed shape and no listener came or
+// went, which on a screen at rest is every tick: they are kept until then.
 void Runtime::dispatchEnterFrame() {
-  std::vector<std::weak_ptr<DisplayObject>> listening;
-  auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
-    if (o->hasEventListener(EventType::EnterFrame)) listening.push_back(o);
-  };
-  preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
-  for (auto& weak : listening) {
+  if (listeningVersion_ != treeVersion()) {
+    listening_.clear();
+    auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
+      if (o->hasEventListener(EventType::EnterFrame)) listening_.push_back(o);
+    };
+    preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
+    listeningVersion_ = treeVersion();
+  }
+  for (auto& weak : listening_) {
     auto o = weak.lock();
     if (!o || !o->onStage()) continue;
     Event e(EventType::EnterFrame);
@@ -113,12 +118,15 @@ void Runtime::dispatchEnterFrame() {
 }
 
 void Runtime::advanceClips() {
-  std::vector<std::weak_ptr<MovieClip>> clips;
-  auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
-    if (auto clip = std::dynamic_pointer_cast<MovieClip>(o)) clips.push_back(clip);
-  };
-  preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
-  for (auto& weak : clips) {
+  if (clipsVersion_ != treeVersion()) {
+    clips_.clear();
+    auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
+      if (auto clip = std::dynamic_pointer_cast<MovieClip>(o)) clips_.push_back(clip);
+    };
+    preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
+    clipsVersion_ = treeVersion();
+  }
+  for (auto& weak : clips_) {
     auto clip = weak.lock();
     if (!clip || !clip->onStage() || !clip->playing()) continue;
     if (clip->createdTick() == ticks_ || clip->advancedTick() == ticks_) continue;

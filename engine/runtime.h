@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class MovieClip;
+
 // What the app asks of the machine it runs on.
 class Platform {
  public:
@@ -94,6 +96,11 @@ class Runtime {
   std::shared_ptr<Stage> stage_;
   uint64_t ticks_ = 0;
   std::function<void()> afterTick_;
+  // What the last walks of the tree found, and the tree version they found it at.
+  std::vector<std::weak_ptr<DisplayObject>> listening_;
+  std::vector<std::weak_ptr<MovieClip>> clips_;
+  uint64_t listeningVersion_ = ~uint64_t(0);
+  uint64_t clipsVersion_ = ~uint64_t(0);
   bool quitRequested_ = false;
   std::shared_ptr<NoticeQueue> notices_;
   std::shared_ptr<Network> network_;

@@ -78,8 +78,9 @@ class Window {
       }
       if (quitting()) break;
       if (ticked || input) {
-        // The cursor follows what lies under the pointer, which only a change or the pointer moves.
-        if (present() || input) updateCursor();
+        // The cursor follows what lies under the pointer: only the pointer moving, or a change
+        // drawn where it stands, can change that.
+        if ((present() && drawnUnderPointer()) || input) updateCursor();
         ticked = input = false;
       }
       platform_.reapLaunchers();
@@ -254,7 +255,8 @@ class Window {
     }
     auto drawn =
         session_.renderer().update(session_.stage(), cr, letterbox_.scale, letterbox_.dx, letterbox_.dy, whole);
-    std::vector<SDL_Rect> rects;
+    std::vector<SDL_Rect>& rects = presented_;
+    rects.clear();
     if (whole) {
       rects.push_back({0, 0, frameWidth_, frameHeight_});
     } else {
@@ -273,6 +275,14 @@ class Window {
     }
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
     return true;
+  }
+
+  bool drawnUnderPointer() const {
+    if (!pointerInside_) return false;
+    engine::Point p = session_.stage().pointer();
+    int x = int(letterbox_.dx + p.x * letterbox_.scale), y = int(letterbox_.dy + p.y * letterbox_.scale);
+    return std::any_of(presented_.begin(), presented_.end(),
+                       [&](const SDL_Rect& r) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; });
   }
 
   // The hand over anything pressable, as the scene under a still pointer changes too.
@@ -302,6 +312,7 @@ class Window {
   SDL_Cursor* hand_;
   SDL_Cursor* arrow_;
   SDL_Cursor* shown_ = nullptr;
+  std::vector<SDL_Rect> presented_;  // what the last present showed anew
   SDL_Surface* windowPixels_ = nullptr;
   SDL_Surface* copy_ = nullptr;  // the frame as SDL sees it, where the window's pixels are laid out otherwise
   cairo_surface_t* frame_ = nullptr;
