@@ -347,6 +347,16 @@ engine::Factory thingsCompanion(const ContentRow& row) {
     engine::Point at{kThingsAt[k].x - kThingsAt[1].x, 0};
     p.motion = [at](int n) { return pop(n, at); };
     b.place(p);
+    // Its word, highlighted under it while it is said.
+    engine::Placement said{10 + k, "", thing.entersAt, thing.entersAt + thing.frames,
+                           [look = thingLook(thing, kThingSize, true)] {
+                             auto made = look();
+                             made->setPointerTransparent(true);
+                             return made;
+                           },
+                           {}, {}};
+    said.motion = p.motion;
+    b.place(said);
     b.sound(thing.entersAt, std::string(thing.sound));
   }
   auto timeline = b.build();

@@ -34,6 +34,7 @@ awk -F '\t' -v content="$content" -v narrations="$narrations" -v voices="$voices
     kGap = 5          # frames of quiet between two words
     kFirstCue = 26    # every narration starts its first picture clip here
     kOverlap = 2      # frames a word may still sound into the next fixed cue
+    kTail = 24        # frames a narration plays on after its last word
     kinds["letter"] = "Letter"; kinds["number"] = "Number"; kinds["colour"] = "Colour"; kinds["shape"] = "Shape"
     # The lessons, their kind, how many screens they have, and how their screens speak.
     nLessons = split("letters numbers trace_letters trace_numbers colours shapes", lessons, " ")
@@ -155,16 +156,17 @@ awk -F '\t' -v content="$content" -v narrations="$narrations" -v voices="$voices
           preFrames = soundFrames(pre, where)
           if (2 + preFrames > kFirstCue) fail(where, "\"" pre "\" lasts " preFrames " frames, past the first cue at " kFirstCue)
         }
-        last = 2 + preFrames
+        voiceEnd = 2 + preFrames
         for (c = 1; c <= nCues; c++) {
           if (!fixed) cue[c] = c == 1 ? kFirstCue : cue[c - 1] + len[c - 1] + kGap
           len[c] = said[c] == "" ? 0 : soundFrames(said[c], where)
-          if (cue[c] + len[c] > last) last = cue[c] + len[c]
+          if (said[c] != "" && cue[c] + len[c] > voiceEnd) voiceEnd = cue[c] + len[c]
           if (fixed && c > 1 && cue[c] + kOverlap < cue[c - 1] + len[c - 1])
             fail(where, "\"" said[c - 1] "\" lasts " len[c - 1] " frames from frame " cue[c - 1] \
                  ", past the next cue at " cue[c] ": give it more room")
         }
-        total = last + 6
+        # The clip plays on a second past its last word, time for the companion it starts.
+        total = voiceEnd + kTail
         for (c = 1; c <= nCues; c++)
           if (cue[c] > total) fail(where, "the cue at frame " cue[c] " lies beyond the clip'"'"'s last frame " total)
         printf "    {%s, %s, %s, %d, {{", quote(lesson), quote(key[i]), quote(className), total
