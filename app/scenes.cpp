@@ -20,6 +20,8 @@ constexpr FrameSpan kStartUpRooms[] = {{R::Shell, 1, 81}, {R::Navigation, 42, 81
 constexpr FrameSpan kMenuRooms[] = {{R::Shell, 1, 2}, {R::Navigation, 2, 2}};
 constexpr FrameSpan kLetterRooms[] = {{R::Lessons, 2, 29}};
 constexpr FrameSpan kTenScreenRooms[] = {{R::Lessons, 2, 13}};
+constexpr FrameSpan kTraceLetterRooms[] = {{R::Lessons, 2, 29}, {R::Scratch, 4, 29}};
+constexpr FrameSpan kTraceNumberRooms[] = {{R::Lessons, 2, 13}, {R::Scratch, 4, 13}};
 constexpr FrameSpan kPaintRooms[] = {{R::Navigation, 2, 2}, {R::Paint, 3, 10}};
 constexpr FrameSpan kFrameTwoRooms[] = {{R::Navigation, 2, 2}};
 constexpr FrameSpan kDotsRooms[] = {{R::Navigation, 2, 6}};
@@ -46,8 +48,8 @@ const std::array<SceneFacts, 26> kScenes{{
     {S::Home, "Scene 3", 373, P::Home, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
     {S::Letters, "Scene 4", 29, P::Lesson, FromFrameTwo, kLetterRooms, {}, {0xFFF3D6, 0xFFD59E}, true, S::StartUp, None, 4},
     {S::Numbers, "Scene 5", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xE0F5E9, 0xA8DDB5}, true, S::StartUp, None, 4},
-    {S::TraceLetters, "Scene 6", 29, P::Lesson, FromFrameTwo, kLetterRooms, {}, {0xEDE4FF, 0xC9B6F2}, true, S::StartUp, None, 4},
-    {S::TraceNumbers, "Scene 7", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xFFE6DC, 0xF7B9A3}, true, S::StartUp, None, 4},
+    {S::TraceLetters, "Scene 6", 29, P::Lesson, FromFrameTwo, kTraceLetterRooms, {}, {0xEDE4FF, 0xC9B6F2}, true, S::StartUp, None, 4},
+    {S::TraceNumbers, "Scene 7", 13, P::Lesson, FromFrameTwo, kTraceNumberRooms, {}, {0xFFE6DC, 0xF7B9A3}, true, S::StartUp, None, 4},
     {S::Colours, "Scene 8", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xF2F7FF, 0xBFD9F5}, true, S::StartUp, None, 4},
     {S::Shapes, "Scene 9", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xE3F4FA, 0x9FD6E8}, true, S::StartUp, None, 4},
     {S::Paint, "Scene 10", 10, P::Chooser, FromFrameTwo, kPaintRooms, {}, {0xFFF0F5, 0xF4B6CC}, true, S::StartUp, None, 3},

@@ -236,13 +236,47 @@ void BitmapData::fillRect(const Rect& area, uint32_t rgb, double alpha) {
   changed();
 }
 
-void BitmapData::draw(const DisplayObject& object, const Matrix& matrix) {
+namespace {
+
+cairo_t* drawingContext(cairo_surface_t* surface, const Matrix& matrix, bool antialias) {
+  cairo_t* cr = cairo_create(surface);
+  if (!antialias) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
+  cairo_set_matrix(cr, &cm);
+  return cr;
+}
+
+}  // namespace
+
+void BitmapData::draw(const DisplayObject& object, const Matrix& matrix, bool antialias) {
   if (!matrix.drawable()) return;
-  cairo_t* cr = cairo_create(surface_);
+  cairo_t* cr = drawingContext(surface_, matrix, antialias);
+  paintSubtree(cr, object);
+  cairo_destroy(cr);
+  changed();
+}
+
+void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool antialias) {
+  if (!matrix.drawable()) return;
+  // Whole pixels around everything the object can touch, within the bitmap.
+  Rect reach = matrix.apply(object.localBounds()).inflated(2);
+  double left = std::max(0.0, std::floor(reach.left)), top = std::max(0.0, std::floor(reach.top));
+  double right = std::min(double(width()), std::ceil(reach.right));
+  double bottom = std::min(double(height()), std::ceil(reach.bottom));
+  if (!(right > left && bottom > top)) return;
+  cairo_t* cr = drawingContext(surface_, {}, antialias);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  cairo_push_group(cr);
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
   cairo_set_matrix(cr, &cm);
   paintSubtree(cr, object);
+  cairo_identity_matrix(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  cairo_paint(cr);
   cairo_destroy(cr);
   changed();
 }

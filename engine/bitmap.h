@@ -38,10 +38,15 @@ class BitmapData {
   void fill(uint32_t rgb, double alpha = 1.0);
   void fillRect(const Rect& area, uint32_t rgb, double alpha = 1.0);
   // Draws the object with its visible subtree over these pixels; `matrix` takes the object's own
-  // space to pixels, in place of its own transform.
-  void draw(const DisplayObject& object, const Matrix& matrix = {});
+  // space to pixels, in place of its own transform. Without antialiasing every pixel is either
+  // covered or not, so that drawing shapes one at a time covers exactly what drawing them
+  // together would.
+  void draw(const DisplayObject& object, const Matrix& matrix = {}, bool antialias = true);
   // Cuts the opacity of `other`, its top-left at `at`, out of these pixels.
   void erase(const BitmapData& other, Point at);
+  // Cuts the opacity of what the object draws out of these pixels, as drawing it into a clear
+  // bitmap and erasing that would, at a cost that follows the object's size, not the bitmap's.
+  void erase(const DisplayObject& object, const Matrix& matrix = {}, bool antialias = true);
 
   // Unpremultiplied 0xAARRGGBB; 0 outside the bitmap.
   uint32_t pixel(int x, int y) const;

@@ -152,6 +152,49 @@ double TextField::textHeight() const {
   return double(logical.height) / PANGO_SCALE;
 }
 
+Rect TextField::glyphBounds() const {
+  PangoRectangle ink;
+  pango_layout_get_extents(layout_, &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return {};
+  return Rect::of(alignShift() + double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE,
+                  double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE);
+}
+
+std::vector<PathCommand> TextField::glyphOutline() const {
+  std::vector<PathCommand> out;
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  cairo_translate(cr, alignShift(), 0);
+  pango_cairo_layout_path(cr, layout_);
+  cairo_identity_matrix(cr);
+  cairo_path_t* path = cairo_copy_path(cr);
+  if (path->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+      const cairo_path_data_t* d = &path->data[i];
+      using Kind = PathCommand::Kind;
+      switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO:
+          out.push_back({Kind::Move, {d[1].point.x, d[1].point.y}, {}, {}});
+          break;
+        case CAIRO_PATH_LINE_TO:
+          out.push_back({Kind::Line, {d[1].point.x, d[1].point.y}, {}, {}});
+          break;
+        case CAIRO_PATH_CURVE_TO:
+          out.push_back({Kind::Cubic, {d[1].point.x, d[1].point.y}, {d[2].point.x, d[2].point.y},
+                         {d[3].point.x, d[3].point.y}});
+          break;
+        case CAIRO_PATH_CLOSE_PATH:
+          out.push_back({Kind::Close, {}, {}, {}});
+          break;
+      }
+    }
+  }
+  cairo_path_destroy(path);
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
+  return out;
+}
+
 // On the diagnostic channel of the runtime the field is shown in: at once when it is on the
 // stage, else when it is first drawn.
 void TextField::reportMarkupError() const {

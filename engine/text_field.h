@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/display_object.h"
+#include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/paint.h"
 
@@ -54,6 +56,10 @@ class TextField : public DisplayObject, public Painted {
   // The size the laid-out text takes, in units.
   double textWidth() const;
   double textHeight() const;
+  // The box the glyphs' own ink covers, in the field's space (a letter's body, no line spacing).
+  Rect glyphBounds() const;
+  // The glyphs' outlines as a path in the field's space, to draw as a vector shape of its own.
+  std::vector<PathCommand> glyphOutline() const;
 
   Rect contentBounds() const override { return Rect::of(0, 0, width_, height_); }
   bool hitContent(Point local) const override { return contentBounds().contains(local); }

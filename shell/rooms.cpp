@@ -5,6 +5,7 @@
 #include "games/memory/memory_game.h"
 #include "games/paint/paint_room.h"
 #include "games/puzzle/puzzle_layout.h"
+#include "games/scratch/scratch_room.h"
 #include "lessons/lessons_room.h"
 #include "lessons/quiz_room.h"
 #include "navigation/navigation.h"
@@ -21,6 +22,7 @@ std::span<const app::RoomKind> roomKinds() {
       lessons::quizRoom(),
       games::puzzle::puzzleRoom(),
       games::paintRoom(),
+      games::scratchRoom(),
   };
   return kinds;
 }

@@ -85,6 +85,54 @@ TEST(BitmapData, DrawsAShapeThroughTheGivenMatrix) {
   expectPixels(bitmap, {{R, B, B, R}, {R, B, B, R}, {R, R, R, R}, {R, R, R, R}});
 }
 
+// A stroke as a brush makes it: 100 units wide, round ends and joins.
+void brushStroke(Graphics& g, const std::vector<Point>& points) {
+  g.lineStyle(100, 0xff0000, 1.0, true);
+  g.moveTo(points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) g.lineTo(points[i].x, points[i].y);
+}
+
+TEST(BitmapData, ErasingADrawingCutsWhatItCoversThroughTheMatrix) {
+  Shape disc;
+  disc.graphics().beginFill(0x00ff00, 0.5);
+  disc.graphics().drawRect(0, 0, 1, 2);
+  BitmapData card(4, 4, 0xff0000, 1.0);
+  card.erase(disc, Matrix{1, 0, 0, 1, 1, 1});
+  card.erase(disc, Matrix{1, 0, 0, 1, 3.5, -5});  // nothing of it on the card
+  card.erase(disc, Matrix{0, 0, 0, 0, 0, 0});     // flat: nothing
+  constexpr uint32_t H = 0x7fff0000;
+  expectPixels(card, {{R, R, R, R}, {R, H, R, R}, {R, H, R, R}, {R, R, R, R}});
+}
+
+// Cutting a path out one segment at a time leaves what cutting the whole path out leaves, when
+// edges are not antialiased: a brush can then stamp only its newest segment.
+TEST(BitmapData, SegmentsErasedOneByOneMatchTheWholePathWithoutAntialiasing) {
+  const std::vector<Point> path = {{10, 10}, {90, 40}, {60, 160}, {61, 161}, {190, 20}, {20, 190}, {150, 150}};
+  Shape whole;
+  brushStroke(whole.graphics(), path);
+  BitmapData stroke(200, 200);
+  stroke.draw(whole, {}, false);
+  BitmapData rebuilt(200, 200, 0xffffff, 1.0);
+  rebuilt.erase(stroke, {0, 0});
+
+  BitmapData stamped(200, 200, 0xffffff, 1.0);
+  Shape segment;
+  for (size_t i = 1; i < path.size(); ++i) {
+    segment.graphics().clear();
+    brushStroke(segment.graphics(), {path[i - 1], path[i]});
+    stamped.erase(segment, {}, false);
+  }
+  int cut = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      ASSERT_EQ(stamped.alphaAt(x, y), rebuilt.alphaAt(x, y)) << "at " << x << "," << y;
+      cut += rebuilt.alphaAt(x, y) == 0;
+    }
+  }
+  EXPECT_GT(cut, 20000);
+  EXPECT_EQ(rebuilt.alphaAt(199, 0) % 255, 0);  // every pixel either stays or goes
+}
+
 TEST(BitmapData, ABitmapMasksByItsAlpha) {
   Container scene;
   auto& blue = static_cast<Shape&>(scene.addChild(std::make_shared<Shape>()));

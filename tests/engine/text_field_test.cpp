@@ -110,6 +110,44 @@ TEST(TextField, WrapsAtItsWidthAndCutsAtItsBox) {
   EXPECT_LT(inkIn(drawn, 0, 100).right, 200);
 }
 
+TEST(TextField, GlyphBoundsAndOutlineFollowTheInk) {
+  textLog();
+  TextField field(400, 300, TextFormat{.size = 200, .bold = true, .align = TextAlign::Center});
+  field.setText("o");
+  Rect box = field.glyphBounds();
+  ASSERT_FALSE(box.empty());
+  BitmapData drawn(400, 300, 0xffffff, 1.0);
+  drawn.draw(field);
+  Rect ink = inkIn(drawn, 0, 300);
+  EXPECT_NEAR(ink.left, box.left, 2);
+  EXPECT_NEAR(ink.right, box.right, 2);
+
+  // The outline of an "o" is two closed rings, the counter inside the body, with the ink's box.
+  Shape outline;
+  outline.graphics().lineStyle(2, 0x000000);
+  int rings = 0;
+  for (const auto& c : field.glyphOutline()) {
+    switch (c.kind) {
+      case PathCommand::Kind::Move: outline.graphics().moveTo(c.p1.x, c.p1.y); break;
+      case PathCommand::Kind::Line: outline.graphics().lineTo(c.p1.x, c.p1.y); break;
+      case PathCommand::Kind::Cubic: outline.graphics().cubicTo(c.p1.x, c.p1.y, c.p2.x, c.p2.y, c.p3.x, c.p3.y); break;
+      case PathCommand::Kind::Quad: break;
+      case PathCommand::Kind::Close: outline.graphics().closePath(); ++rings; break;
+    }
+  }
+  EXPECT_EQ(rings, 2);
+  Rect traced = outline.graphics().bounds().inflated(-1);
+  EXPECT_NEAR(traced.left, box.left, 2);
+  EXPECT_NEAR(traced.bottom, box.bottom, 2);
+  BitmapData rings2(400, 300, 0xffffff, 1.0);
+  rings2.draw(outline);
+  const int midX = int((box.left + box.right) / 2), midY = int((box.top + box.bottom) / 2);
+  EXPECT_LT(channelDistance(rings2.pixel(midX, midY), 0xffffffff), 10);  // the counter stays open
+  TextField empty(100, 100);
+  EXPECT_TRUE(empty.glyphBounds().empty());
+  EXPECT_TRUE(empty.glyphOutline().empty());
+}
+
 TEST(TextField, FormattedTextMatchesTheGolden) {
   DrawingStage s;
   textLog();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/room.h"
+
+namespace games {
+
+// The scratch-to-reveal screens of "Scene 6" and "Scene 7": the frames the scene table gives the
+// room, each with its member of the scratch clip kind as the root's `ms`.
+app::RoomKind scratchRoom();
+
+}  // namespace games
