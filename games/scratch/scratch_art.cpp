@@ -19,8 +19,19 @@ namespace art = app::art;
 using engine::Point;
 using engine::Rect;
 
-constexpr Point kGlyphCentre{400, 320};
-constexpr double kGlyphWidth = 400, kGlyphHeight = 380;
+// The box a letter is fitted into on the card; a numeral's is smaller, to leave room for the
+// row of things it counts.
+struct GlyphBox {
+  Point centre;
+  double width, height;
+};
+constexpr GlyphBox kLetterBox{{400, 330}, 440, 460};
+constexpr GlyphBox kNumeralBox{{400, 310}, 400, 380};
+constexpr Point kGlyphCentre = kLetterBox.centre;
+
+const GlyphBox& boxOf(std::string_view key) {
+  return !key.empty() && key[0] >= '0' && key[0] <= '9' ? kNumeralBox : kLetterBox;
+}
 constexpr double kReferenceSize = 200;
 constexpr double kCardBorder = 12;
 constexpr double kSurfaceMargin = 30;  // the input surface reaches past the cover, as the brush does
@@ -60,13 +71,14 @@ const GlyphFit& fitOf(std::string_view key) {
   static std::map<std::string, GlyphFit, std::less<>> fits;
   auto found = fits.find(key);
   if (found != fits.end()) return found->second;
+  const GlyphBox& box = boxOf(key);
   Rect probe = glyphField(key, kReferenceSize, 0)->glyphBounds();
   GlyphFit fit;
   fit.size = probe.empty() ? kReferenceSize
-                           : kReferenceSize * std::min(kGlyphWidth / probe.width(), kGlyphHeight / probe.height());
+                           : kReferenceSize * std::min(box.width / probe.width(), box.height / probe.height());
   Rect ink = glyphField(key, fit.size, 0)->glyphBounds();
-  if (ink.empty()) ink = Rect::of(0, 0, kGlyphWidth, kGlyphHeight);
-  fit.fieldAt = {kGlyphCentre.x - (ink.left + ink.right) / 2, kGlyphCentre.y - (ink.top + ink.bottom) / 2};
+  if (ink.empty()) ink = Rect::of(0, 0, box.width, box.height);
+  fit.fieldAt = {box.centre.x - (ink.left + ink.right) / 2, box.centre.y - (ink.top + ink.bottom) / 2};
   fit.ink = {fit.fieldAt.x + ink.left, fit.fieldAt.y + ink.top, fit.fieldAt.x + ink.right, fit.fieldAt.y + ink.bottom};
   return fits.emplace(std::string(key), fit).first->second;
 }
@@ -346,8 +358,8 @@ std::shared_ptr<const engine::Timeline> rewardTimeline(const ScratchMember& memb
   engine::TimelineBuilder b(last);
   b.sound(3, "found_" + std::string(item.key));
 
-  // `a`: a tap anywhere on the card plays the reward again.
-  b.place(1, "a", 2, last, [] {
+  // `a`: a tap anywhere on the card plays the reward again; it lies over the pictures.
+  b.place(40, "a", 2, last, [] {
     auto tap = std::make_shared<engine::Container>("RewardTap");
     Rect area = coverRect();
     tap->graphics().beginFill(art::kPaper, 0.0);

@@ -42,8 +42,11 @@ void ScratchMask::liftPen(engine::Point at) {
 void ScratchMask::lineTo(engine::Point at) {
   if (!finite(at)) return;
   at = near(at);
-  eraserClip_->graphics().lineTo(at.x, at.y);
+  // Each line is stroked on its own, going on from the pen: the same shape as one joined line,
+  // and rasterised exactly as the stamp of that line alone is.
   engine::Point from = pen_;
+  eraserClip_->graphics().lineStyle(lineSize_, kBrushColour, 1.0, true);
+  eraserClip_->graphics().lineTo(at.x, at.y);
   pen_ = at;
   if (update_ == Update::FullRebuild) {
     rebuild();

@@ -54,7 +54,9 @@ inline constexpr RewardCue kBalloonCues[] = {{24, "t1"}, {72, "t2"}};
 inline constexpr RewardCue kFlowerCues[] = {{4, "zz"}};
 
 // In screen order: "Scene 6" frames 4 to 29 show a to z, "Scene 7" frames 4 to 13 show 1 to 10.
-// Members and rewards without the product's names are named after their letter or numeral.
+// Members and rewards without the product's names are named after their letter or numeral; their
+// cell counts ask for about four fifths of the cells that tracing every stroke of the letter
+// crosses, so that the whole letter, not one stroke of it, uncovers it.
 // clang-format off
 inline constexpr std::array<ScratchMember, 36> kScratchMembers{{
     {{"ms_a_638", 40, 40, 17}, {"a", "apple", "red-apple", 1}, {"ms_a__640", 67, {}}},
@@ -63,35 +65,35 @@ inline constexpr std::array<ScratchMember, 36> kScratchMembers{{
     {{"ms_d_662", 40, 40, 16}, {"d", "dog", "dog-face", 1}, {"Symbol280_664", 39, {}}},
     {{"ms_e_668", 20, 40, 23}, {"e", "elephant", "elephant", 1}, {"Symbol284_670", 59, {}}},
     {{"ms_f_674", 20, 40, 22}, {"f", "fish", "tropical-fish", 1}, {"reward_f", 60, {}}},
-    {{"ms_g", 40, 40, 14}, {"g", "grapes", "grapes", 1}, {"Symbol289_681", 46, {}}},
+    {{"ms_g", 40, 40, 27}, {"g", "grapes", "grapes", 1}, {"Symbol289_681", 46, {}}},
     {{"ms_h_685", 20, 40, 20}, {"h", "house", "house", 1}, {"reward_h", 60, {}}},
     {{"ms_i_691", 20, 40, 5}, {"i", "ice cream", "ice-cream", 1}, {"Symbol293_693", 61, {}}},
     {{"ms_j_697", 20, 40, 6}, {"j", "jellyfish", "jellyfish", 1}, {"reward_j", 60, {}}},
     {{"ms_k_702", 20, 40, 25}, {"k", "kite", "kite", 1}, {"Symbol297_704", 35, {}}},
-    {{"ms_l", 40, 40, 6}, {"l", "lion", "lion", 1}, {"Symbol299_710", 36, {}}},
+    {{"ms_l", 40, 40, 8}, {"l", "lion", "lion", 1}, {"Symbol299_710", 36, {}}},
     {{"ms_m_714", 20, 40, 26}, {"m", "monkey", "monkey-face", 1}, {"Symbol301_716", 49, {}}},
-    {{"ms_n", 40, 40, 12}, {"n", "nest", "nest-with-eggs", 1}, {"reward_n", 60, {}}},
+    {{"ms_n", 40, 40, 24}, {"n", "nest", "nest-with-eggs", 1}, {"reward_n", 60, {}}},
     {{"ms_o_726", 20, 40, 21}, {"o", "owl", "owl", 1}, {"Symbol307_728", 52, {}}},
-    {{"ms_p", 40, 40, 13}, {"p", "pig", "pig-face", 1}, {"reward_p", 60, {}}},
-    {{"ms_q", 40, 40, 13}, {"q", "queen", "crown", 1}, {"Symbol312_740", 77, {}}},
-    {{"ms_r", 40, 40, 9}, {"r", "rabbit", "rabbit-face", 1}, {"Symbol314_746", 38, {}}},
-    {{"ms_s", 40, 40, 12}, {"s", "sun", "sun", 1}, {"Symbol316_752", 27, {}}},
-    {{"ms_t", 40, 40, 11}, {"t", "tiger", "tiger-face", 1}, {"reward_t", 60, {}}},
-    {{"ms_u", 40, 40, 12}, {"u", "umbrella", "umbrella", 1}, {"Symbol320_764", 29, {}}},
-    {{"ms_v", 40, 40, 11}, {"v", "violin", "violin", 1}, {"Symbol322_770", 42, {}}},
-    {{"ms_w", 40, 40, 16}, {"w", "whale", "spouting-whale", 1}, {"Symbol324_776", 32, {}}},
-    {{"ms_x", 40, 40, 12}, {"x", "fox", "fox", 1}, {"Symbol326_782", 47, {}}},
-    {{"ms_y", 40, 40, 11}, {"y", "yo-yo", "yo-yo", 1}, {"Symbol328_788", 37, {}}},
-    {{"ms_z", 40, 40, 13}, {"z", "zebra", "zebra", 1}, {"Symbol330_794", 72, {}}},
+    {{"ms_p", 40, 40, 22}, {"p", "pig", "pig-face", 1}, {"reward_p", 60, {}}},
+    {{"ms_q", 40, 40, 22}, {"q", "queen", "crown", 1}, {"Symbol312_740", 77, {}}},
+    {{"ms_r", 40, 40, 19}, {"r", "rabbit", "rabbit-face", 1}, {"Symbol314_746", 38, {}}},
+    {{"ms_s", 40, 40, 23}, {"s", "sun", "sun", 1}, {"Symbol316_752", 27, {}}},
+    {{"ms_t", 40, 40, 15}, {"t", "tiger", "tiger-face", 1}, {"reward_t", 60, {}}},
+    {{"ms_u", 40, 40, 26}, {"u", "umbrella", "umbrella", 1}, {"Symbol320_764", 29, {}}},
+    {{"ms_v", 40, 40, 22}, {"v", "violin", "violin", 1}, {"Symbol322_770", 42, {}}},
+    {{"ms_w", 40, 40, 26}, {"w", "whale", "spouting-whale", 1}, {"Symbol324_776", 32, {}}},
+    {{"ms_x", 40, 40, 26}, {"x", "fox", "fox", 1}, {"Symbol326_782", 47, {}}},
+    {{"ms_y", 40, 40, 20}, {"y", "yo-yo", "yo-yo", 1}, {"Symbol328_788", 37, {}}},
+    {{"ms_z", 40, 40, 24}, {"z", "zebra", "zebra", 1}, {"Symbol330_794", 72, {}}},
     {{"ms_1_814", 40, 40, 6}, {"1", "one apple", "red-apple", 1}, {"reward_1", 60, {}}},
-    {{"ms_2", 40, 40, 11}, {"2", "two balloons", "balloon", 2}, {"Symbol113_849", 150, kBalloonCues}},
-    {{"ms_3", 40, 40, 11}, {"3", "three stars", "star", 3}, {"Symbol1133_856", 141, {}}},
-    {{"ms_4", 40, 40, 10}, {"4", "four ducks", "duck", 4}, {"Symbol332_863", 119, {}}},
-    {{"ms_5", 40, 40, 11}, {"5", "five flowers", "tulip", 5}, {"Symbol334_876", 100, kFlowerCues}},
-    {{"ms_6", 40, 40, 11}, {"6", "six butterflies", "butterfly", 6}, {"sym6_884", 115, {}}},
-    {{"ms_7", 40, 40, 8}, {"7", "seven strawberries", "strawberry", 7}, {"Symbol338_893", 120, {}}},
-    {{"ms_8", 40, 40, 13}, {"8", "eight cookies", "cookie", 8}, {"Symbol340_902", 90, {}}},
-    {{"ms_9", 40, 40, 11}, {"9", "nine cupcakes", "cupcake", 9}, {"sym9_909", 45, {}}},
+    {{"ms_2", 40, 40, 19}, {"2", "two balloons", "balloon", 2}, {"Symbol113_849", 150, kBalloonCues}},
+    {{"ms_3", 40, 40, 19}, {"3", "three stars", "star", 3}, {"Symbol1133_856", 141, {}}},
+    {{"ms_4", 40, 40, 19}, {"4", "four ducks", "duck", 4}, {"Symbol332_863", 119, {}}},
+    {{"ms_5", 40, 40, 19}, {"5", "five flowers", "tulip", 5}, {"Symbol334_876", 100, kFlowerCues}},
+    {{"ms_6", 40, 40, 22}, {"6", "six butterflies", "butterfly", 6}, {"sym6_884", 115, {}}},
+    {{"ms_7", 40, 40, 13}, {"7", "seven strawberries", "strawberry", 7}, {"Symbol338_893", 120, {}}},
+    {{"ms_8", 40, 40, 21}, {"8", "eight cookies", "cookie", 8}, {"Symbol340_902", 90, {}}},
+    {{"ms_9", 40, 40, 23}, {"9", "nine cupcakes", "cupcake", 9}, {"sym9_909", 45, {}}},
     {{"ms_110_922", 35, 35, 14}, {"10", "ten eggs", "egg", 10}, {"Symbol342_924", 100, {}}},
 }};
 // clang-format on

@@ -1,0 +1,108 @@
+// What one move of a finger rubbing a scratch cover costs early on (move 10) and late (move
+// 2,000), with the mask stamped one segment a move and, side by side in the same run, rebuilt
+// from the whole path every move. Counters: `move10_us`, `move2000_us`, `growth` (move 2,000 over
+// move 10), and `x_memcpy` (move 2,000 in copies of one 1280 x 720 frame buffer, timed alongside).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "games/scratch/scratch_mask.h"
+
+namespace {
+
+using bench::Clock;
+using bench::FrameBufferCopy;
+using games::ScratchMask;
+
+struct Move {
+  engine::Point at;
+  bool lifted;  // the finger came down here after leaving the surface
+};
+
+// A child rubbing the letter a on its cover: round the bowl and down the stem, again and again,
+// a little off the line each time, lifting the finger every few strokes. Points in the clip's
+// units, a few units apart as a pointer reports them.
+std::vector<Move> rubbingPath(int moves) {
+  const std::vector<engine::Point> bowl = {{516, 148}, {404, 130}, {300, 176}, {258, 300}, {290, 420},
+                                           {372, 458}, {460, 390}, {510, 260}};
+  const std::vector<engine::Point> stem = {{556, 122}, {552, 330}, {580, 490}};
+  std::vector<Move> out;
+  int pass = 0;
+  while (int(out.size()) < moves) {
+    const auto& line = pass % 2 == 0 ? bowl : stem;
+    double wobble = 14 * std::sin(pass * 1.3), drift = 9 * std::cos(pass * 0.7);
+    bool lifted = true;
+    for (size_t i = 1; i < line.size() && int(out.size()) < moves; ++i) {
+      engine::Point a = line[i - 1], b = line[i];
+      int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 6));
+      for (int n = 0; n < steps && int(out.size()) < moves; ++n) {
+        double t = double(n) / steps;
+        double jitter = 3 * std::sin((out.size() + pass) * 0.9);
+        out.push_back({{a.x + (b.x - a.x) * t + wobble + jitter, a.y + (b.y - a.y) * t + drift - jitter}, lifted});
+        lifted = false;
+      }
+    }
+    ++pass;
+  }
+  return out;
+}
+
+double secondsOf(ScratchMask& mask, const Move& move) {
+  auto start = Clock::now();
+  if (move.lifted) {
+    mask.liftPen(move.at);
+  } else {
+    mask.lineTo(move.at);
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// Replays the path once a run; the figures are the medians of the drawing moves around move 10
+// and around move 2,000 (a lone move is too short to time alone).
+void BM_ScratchMove(benchmark::State& state, ScratchMask::Update update) {
+  constexpr int kEarly = 10, kLate = 2000, kWindow = 9;
+  const auto path = rubbingPath(kLate + kWindow);
+  FrameBufferCopy yardstick;
+  std::vector<double> early, late, copies;
+  for (auto _ : state) {
+    ScratchMask mask(update);
+    mask.initEraser(100, path.front().at);
+    std::vector<double> earlyRun, lateRun;
+    for (int n = 1; n < int(path.size()); ++n) {
+      double seconds = secondsOf(mask, path[n]);
+      if (path[n].lifted) continue;
+      if (std::abs(n - kEarly) <= kWindow / 2 + 2) earlyRun.push_back(seconds);
+      if (std::abs(n - kLate) <= kWindow / 2 + 2) lateRun.push_back(seconds);
+    }
+    early.push_back(median(earlyRun));
+    late.push_back(median(lateRun));
+    copies.push_back(yardstick.seconds());
+    state.SetIterationTime(late.back());
+    benchmark::DoNotOptimize(mask.erasableBitmap()->pixel(400, 300));
+  }
+  double move10 = median(early), move2000 = median(late);
+  state.counters["move10_us"] = move10 * 1e6;
+  state.counters["move2000_us"] = move2000 * 1e6;
+  state.counters["growth"] = move2000 / move10;
+  state.counters["x_memcpy"] = move2000 / median(copies);
+}
+
+BENCHMARK_CAPTURE(BM_ScratchMove, incremental, ScratchMask::Update::Incremental)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScratchMove, full_rebuild, ScratchMask::Update::FullRebuild)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
