@@ -12,22 +12,14 @@
 #include "games/scratch/scratch_mask.h"
 #include "games/scratch/scratch_members.h"
 #include "host/headless/driver.h"
+#include "tests/app/app_session.h"
 
 namespace {
 
 using games::kScratchMembers;
+using app_test::drive;
 using nlohmann::json;
 using engine::Point;
-
-std::vector<std::string> drive(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  host::runDriver(host::Options{}, in, out);
-  std::vector<std::string> lines;
-  std::istringstream text(out.str());
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  return lines;
-}
 
 // The answers of the `get` commands, in order; no line may say that something failed.
 std::vector<json> answers(const std::vector<std::string>& lines) {
