@@ -25,8 +25,8 @@ struct GlyphBox {
   Point centre;
   double width, height;
 };
-constexpr GlyphBox kLetterBox{{400, 330}, 440, 460};
-constexpr GlyphBox kNumeralBox{{400, 310}, 400, 380};
+constexpr GlyphBox kLetterBox{{400, 270}, 440, 450};
+constexpr GlyphBox kNumeralBox{{400, 255}, 400, 340};
 constexpr Point kGlyphCentre = kLetterBox.centre;
 
 const GlyphBox& boxOf(std::string_view key) {
@@ -329,8 +329,8 @@ struct RowSpot {
   double size;
 };
 RowSpot rowSpot(int k, int count) {
-  double pitch = std::min(84.0, 520.0 / count);
-  return {{kGlyphCentre.x + (k - (count - 1) / 2.0) * pitch, 618}, pitch * 0.92};
+  double pitch = std::min(100.0, 540.0 / count);
+  return {{kGlyphCentre.x + (k - (count - 1) / 2.0) * pitch, 556}, pitch * 0.9};
 }
 
 engine::Factory pictureOf(std::string_view icon, double size) {
@@ -345,7 +345,7 @@ std::shared_ptr<const engine::Timeline> partTimeline(const ScratchItem& item, in
     RowSpot spot = rowSpot(k, item.count);
     engine::Placement p{1 + k, "", 1, kPartFrames, pictureOf(item.picture, spot.size), {}, {}};
     int delay = (k - first) * 5;
-    p.motion = [spot, delay](int n) { return hop(n - 1 - delay, 18, spot.at, 70, 1.0); };
+    p.motion = [spot, delay](int n) { return hop(n - 1 - delay, 18, spot.at, 40, 1.0); };
     b.place(p);
   }
   return b.build();
@@ -369,8 +369,8 @@ std::shared_ptr<const engine::Timeline> rewardTimeline(const ScratchMember& memb
   });
 
   const uint32_t ink = art::darker(letterColour(index), 0.2);
-  const Point wordAt = counted ? Point{kGlyphCentre.x, 552} : Point{360, 592};
-  const double wordSize = counted ? 46 : 62;
+  const Point wordAt = counted ? Point{kGlyphCentre.x, 486} : Point{360, 550};
+  const double wordSize = counted ? 44 : 56;
   std::string word(item.word);
   engine::Placement caption{2, "", 2, last, art::group([word, wordSize, ink](engine::Container& c) {
                               c.addChild(art::text(word, wordSize, ink, 0, 0));
@@ -383,8 +383,8 @@ std::shared_ptr<const engine::Timeline> rewardTimeline(const ScratchMember& memb
   b.place(caption);
 
   if (!counted) {
-    constexpr Point kRest{612, 590};
-    engine::Placement picture{3, "", 2, last, pictureOf(item.picture, 120), {}, {}};
+    constexpr Point kRest{612, 540};
+    engine::Placement picture{3, "", 2, last, pictureOf(item.picture, 104), {}, {}};
     picture.motion = [last, kRest](int n) {
       int frames = last - 2;
       if (n < 1 || n >= frames) return engine::Transform{kRest.x, kRest.y, 1, 1, 0, 1};
@@ -410,7 +410,7 @@ std::shared_ptr<const engine::Timeline> rewardTimeline(const ScratchMember& memb
     for (int k = 0; k < item.count; ++k) {
       RowSpot spot = rowSpot(k, item.count);
       engine::Placement p{3 + k, "", 2, last, pictureOf(item.picture, spot.size), {}, {}};
-      p.motion = [spot, k, step](int n) { return hop(n - 1 - k * step, 12, spot.at, 60); };
+      p.motion = [spot, k, step](int n) { return hop(n - 1 - k * step, 12, spot.at, 36); };
       b.place(p);
     }
   }

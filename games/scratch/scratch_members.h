@@ -65,35 +65,35 @@ inline constexpr std::array<ScratchMember, 36> kScratchMembers{{
     {{"ms_d_662", 40, 40, 16}, {"d", "dog", "dog-face", 1}, {"Symbol280_664", 39, {}}},
     {{"ms_e_668", 20, 40, 23}, {"e", "elephant", "elephant", 1}, {"Symbol284_670", 59, {}}},
     {{"ms_f_674", 20, 40, 22}, {"f", "fish", "tropical-fish", 1}, {"reward_f", 60, {}}},
-    {{"ms_g", 40, 40, 27}, {"g", "grapes", "grapes", 1}, {"Symbol289_681", 46, {}}},
+    {{"ms_g", 40, 40, 26}, {"g", "grapes", "grapes", 1}, {"Symbol289_681", 46, {}}},
     {{"ms_h_685", 20, 40, 20}, {"h", "house", "house", 1}, {"reward_h", 60, {}}},
     {{"ms_i_691", 20, 40, 5}, {"i", "ice cream", "ice-cream", 1}, {"Symbol293_693", 61, {}}},
     {{"ms_j_697", 20, 40, 6}, {"j", "jellyfish", "jellyfish", 1}, {"reward_j", 60, {}}},
     {{"ms_k_702", 20, 40, 25}, {"k", "kite", "kite", 1}, {"Symbol297_704", 35, {}}},
-    {{"ms_l", 40, 40, 8}, {"l", "lion", "lion", 1}, {"Symbol299_710", 36, {}}},
+    {{"ms_l", 40, 40, 9}, {"l", "lion", "lion", 1}, {"Symbol299_710", 36, {}}},
     {{"ms_m_714", 20, 40, 26}, {"m", "monkey", "monkey-face", 1}, {"Symbol301_716", 49, {}}},
-    {{"ms_n", 40, 40, 24}, {"n", "nest", "nest-with-eggs", 1}, {"reward_n", 60, {}}},
+    {{"ms_n", 40, 40, 23}, {"n", "nest", "nest-with-eggs", 1}, {"reward_n", 60, {}}},
     {{"ms_o_726", 20, 40, 21}, {"o", "owl", "owl", 1}, {"Symbol307_728", 52, {}}},
     {{"ms_p", 40, 40, 22}, {"p", "pig", "pig-face", 1}, {"reward_p", 60, {}}},
-    {{"ms_q", 40, 40, 22}, {"q", "queen", "crown", 1}, {"Symbol312_740", 77, {}}},
-    {{"ms_r", 40, 40, 19}, {"r", "rabbit", "rabbit-face", 1}, {"Symbol314_746", 38, {}}},
-    {{"ms_s", 40, 40, 23}, {"s", "sun", "sun", 1}, {"Symbol316_752", 27, {}}},
+    {{"ms_q", 40, 40, 20}, {"q", "queen", "crown", 1}, {"Symbol312_740", 77, {}}},
+    {{"ms_r", 40, 40, 20}, {"r", "rabbit", "rabbit-face", 1}, {"Symbol314_746", 38, {}}},
+    {{"ms_s", 40, 40, 22}, {"s", "sun", "sun", 1}, {"Symbol316_752", 27, {}}},
     {{"ms_t", 40, 40, 15}, {"t", "tiger", "tiger-face", 1}, {"reward_t", 60, {}}},
     {{"ms_u", 40, 40, 26}, {"u", "umbrella", "umbrella", 1}, {"Symbol320_764", 29, {}}},
-    {{"ms_v", 40, 40, 22}, {"v", "violin", "violin", 1}, {"Symbol322_770", 42, {}}},
-    {{"ms_w", 40, 40, 26}, {"w", "whale", "spouting-whale", 1}, {"Symbol324_776", 32, {}}},
-    {{"ms_x", 40, 40, 26}, {"x", "fox", "fox", 1}, {"Symbol326_782", 47, {}}},
-    {{"ms_y", 40, 40, 20}, {"y", "yo-yo", "yo-yo", 1}, {"Symbol328_788", 37, {}}},
+    {{"ms_v", 40, 40, 19}, {"v", "violin", "violin", 1}, {"Symbol322_770", 42, {}}},
+    {{"ms_w", 40, 40, 25}, {"w", "whale", "spouting-whale", 1}, {"Symbol324_776", 32, {}}},
+    {{"ms_x", 40, 40, 27}, {"x", "fox", "fox", 1}, {"Symbol326_782", 47, {}}},
+    {{"ms_y", 40, 40, 23}, {"y", "yo-yo", "yo-yo", 1}, {"Symbol328_788", 37, {}}},
     {{"ms_z", 40, 40, 24}, {"z", "zebra", "zebra", 1}, {"Symbol330_794", 72, {}}},
     {{"ms_1_814", 40, 40, 6}, {"1", "one apple", "red-apple", 1}, {"reward_1", 60, {}}},
-    {{"ms_2", 40, 40, 19}, {"2", "two balloons", "balloon", 2}, {"Symbol113_849", 150, kBalloonCues}},
-    {{"ms_3", 40, 40, 19}, {"3", "three stars", "star", 3}, {"Symbol1133_856", 141, {}}},
-    {{"ms_4", 40, 40, 19}, {"4", "four ducks", "duck", 4}, {"Symbol332_863", 119, {}}},
-    {{"ms_5", 40, 40, 19}, {"5", "five flowers", "tulip", 5}, {"Symbol334_876", 100, kFlowerCues}},
-    {{"ms_6", 40, 40, 22}, {"6", "six butterflies", "butterfly", 6}, {"sym6_884", 115, {}}},
+    {{"ms_2", 40, 40, 15}, {"2", "two balloons", "balloon", 2}, {"Symbol113_849", 150, kBalloonCues}},
+    {{"ms_3", 40, 40, 18}, {"3", "three stars", "star", 3}, {"Symbol1133_856", 141, {}}},
+    {{"ms_4", 40, 40, 17}, {"4", "four ducks", "duck", 4}, {"Symbol332_863", 119, {}}},
+    {{"ms_5", 40, 40, 16}, {"5", "five flowers", "tulip", 5}, {"Symbol334_876", 100, kFlowerCues}},
+    {{"ms_6", 40, 40, 21}, {"6", "six butterflies", "butterfly", 6}, {"sym6_884", 115, {}}},
     {{"ms_7", 40, 40, 13}, {"7", "seven strawberries", "strawberry", 7}, {"Symbol338_893", 120, {}}},
-    {{"ms_8", 40, 40, 21}, {"8", "eight cookies", "cookie", 8}, {"Symbol340_902", 90, {}}},
-    {{"ms_9", 40, 40, 23}, {"9", "nine cupcakes", "cupcake", 9}, {"sym9_909", 45, {}}},
+    {{"ms_8", 40, 40, 19}, {"8", "eight cookies", "cookie", 8}, {"Symbol340_902", 90, {}}},
+    {{"ms_9", 40, 40, 19}, {"9", "nine cupcakes", "cupcake", 9}, {"sym9_909", 45, {}}},
     {{"ms_110_922", 35, 35, 14}, {"10", "ten eggs", "egg", 10}, {"Symbol342_924", 100, {}}},
 }};
 // clang-format on
@@ -111,7 +111,8 @@ inline constexpr std::pair<app::SceneId, int> screenOf(size_t k) {
 struct CoverRect {
   double x, y, width, height;
 };
-inline constexpr CoverRect kCoverRect{100, 50, 600, 620};
+// It stays above the band at the foot of the screen where the narration's caption shows.
+inline constexpr CoverRect kCoverRect{100, 24, 600, 580};
 
 // The distinct cell indexes (row x 10 + column) that pointer positions strictly inside the cover
 // can give: a member needs more of them than its `Number_of_squares`.

@@ -71,20 +71,26 @@ class Window {
   void run() {
     FramePacer pacer(secondsNow());
     bool input = true, ticked = false;
+    // What input changes is drawn at once, not at the next tick (a finger uncovering a scratch
+    // card), but no more often than the display shows frames: a pointer can report far more moves.
+    const double shortestFrame = displayFramePeriod();
+    double shownAt = -shortestFrame;
     while (!quitting()) {
       if (pacer.takeTick(secondsNow())) {
         session_.runtime().tick();
         ticked = true;
       }
       if (quitting()) break;
-      if (ticked || input) {
+      if (ticked || (input && secondsNow() - shownAt >= shortestFrame)) {
         // The cursor follows what lies under the pointer: only the pointer moving, or a change
         // drawn where it stands, can change that.
         if ((present() && drawnUnderPointer()) || input) updateCursor();
         ticked = input = false;
+        shownAt = secondsNow();
       }
       platform_.reapLaunchers();
-      double wait = pacer.nextDue() - secondsNow();
+      double due = input ? std::min(pacer.nextDue(), shownAt + shortestFrame) : pacer.nextDue();
+      double wait = due - secondsNow();
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, std::max(0, int(std::ceil(wait * 1000))))) {
         do {
@@ -95,6 +101,14 @@ class Window {
   }
 
  private:
+  // How long the display shows one frame; a 60 Hz display when it does not say.
+  double displayFramePeriod() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60;
+    return 1.0 / mode.refresh_rate;
+  }
+
   bool quitting() const { return closed_ || platform_.quitRequested() || session_.runtime().quitRequested(); }
 
   // Whether the event changed anything worth drawing.
