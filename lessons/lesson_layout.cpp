@@ -64,7 +64,7 @@ constexpr double kThingSize = 160;
 constexpr engine::Point kSubjectAt{335, 320};  // the letter card, the numeral, the swatch, the shape
 constexpr engine::Point kThingsAt[] = {{625, 330}, {825, 330}, {1025, 330}};
 constexpr engine::Point kCountingAt{860, 330};
-constexpr engine::Point kHintAt{1010, 520};
+constexpr engine::Point kHintAt{1130, 500};  // right of the scratch card, pointing at it
 constexpr int kComesInFrames = 12;
 
 // A written word centred on `at`; highlighted, it stands on a warm pill, a little bigger, as it
@@ -381,7 +381,7 @@ engine::Factory rubHint() {
   static const auto timeline = [] {
     engine::TimelineBuilder b(40);
     engine::Placement finger{1, "", 2, 40, art::group([](engine::Container& c) {
-                               c.addChild(art::picture("backhand-index-pointing-left", 120, 0, 0));
+                               c.addChild(art::picture("backhand-index-pointing-left", 100, 0, 0));
                              }),
                              {}, {}};
     finger.motion = [](int n) {
