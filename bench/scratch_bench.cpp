@@ -2,6 +2,8 @@
 // 2,000), with the mask stamped one segment a move and, side by side in the same run, rebuilt
 // from the whole path every move. Counters: `move10_us`, `move2000_us`, `growth` (move 2,000 over
 // move 10), and `x_memcpy` (move 2,000 in copies of one 1280 x 720 frame buffer, timed alongside).
+// Then the whole of a move on the letter a's screen as the window has it: the pointer event, the
+// mask, and the redraw of what changed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,8 +11,15 @@
 #include <numbers>
 #include <vector>
 
+#include <cairo.h>
+
+#include <memory>
+
 #include "bench/bench_support.h"
+#include "games/scratch/scratch_art.h"
 #include "games/scratch/scratch_mask.h"
+#include "host/session.h"
+#include "shell/root_timeline.h"
 
 namespace {
 
@@ -67,10 +76,12 @@ double median(std::vector<double> values) {
 }
 
 // Replays the path once a run; the figures are the medians of the drawing moves around move 10
-// and around move 2,000 (a lone move is too short to time alone).
+// and around move 2,000 (a lone move is too short to time alone). Between the two windows the
+// path is laid down by stamping, which leaves the same path and mask, so that rebuilding is
+// timed where it is measured and not two thousand times over.
 void BM_ScratchMove(benchmark::State& state, ScratchMask::Update update) {
-  constexpr int kEarly = 10, kLate = 2000, kWindow = 9;
-  const auto path = rubbingPath(kLate + kWindow);
+  constexpr int kEarly = 10, kLate = 2000, kHalfWindow = 6;
+  const auto path = rubbingPath(kLate + kHalfWindow + 1);
   FrameBufferCopy yardstick;
   std::vector<double> early, late, copies;
   for (auto _ : state) {
@@ -78,10 +89,12 @@ void BM_ScratchMove(benchmark::State& state, ScratchMask::Update update) {
     mask.initEraser(100, path.front().at);
     std::vector<double> earlyRun, lateRun;
     for (int n = 1; n < int(path.size()); ++n) {
+      bool nearEarly = std::abs(n - kEarly) <= kHalfWindow, nearLate = std::abs(n - kLate) <= kHalfWindow;
+      mask.setUpdate(nearEarly || nearLate ? update : ScratchMask::Update::Incremental);
       double seconds = secondsOf(mask, path[n]);
       if (path[n].lifted) continue;
-      if (std::abs(n - kEarly) <= kWindow / 2 + 2) earlyRun.push_back(seconds);
-      if (std::abs(n - kLate) <= kWindow / 2 + 2) lateRun.push_back(seconds);
+      if (nearEarly) earlyRun.push_back(seconds);
+      if (nearLate) lateRun.push_back(seconds);
     }
     early.push_back(median(earlyRun));
     late.push_back(median(lateRun));
@@ -101,8 +114,47 @@ BENCHMARK_CAPTURE(BM_ScratchMove, incremental, ScratchMask::Update::Incremental)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ScratchMove, full_rebuild, ScratchMask::Update::FullRebuild)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Moves over the letter a's screen, each drawn at once into a window-sized frame.
+void BM_ScratchScreenMove(benchmark::State& state) {
+  const int width = int(state.range(0)), height = width * 9 / 16;
+  bench::QuietLog log;
+  bench::IdlePlatform platform;
+  host::Options options;
+  host::Session session(options, log, platform);
+  session.root().gotoAndStop(4, "Scene 6");
+  session.runtime().tick();
+  session.runtime().tick();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  const double scale = width / engine::kStageWidth;
+  session.renderer().update(session.stage(), cr, scale, 0, 0, true);
+  const auto path = rubbingPath(4000);
+  const engine::Point at = games::scratch_art::kClipAt;
+  auto onStage = [&](const Move& m) { return engine::Point{m.at.x + at.x, m.at.y + at.y}; };
+  session.stage().pointerDown(onStage(path.front()));
+  FrameBufferCopy yardstick;
+  double moveSeconds = 0, copySeconds = 0;
+  size_t n = 1;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    session.stage().pointerMove(onStage(path[n]));
+    session.renderer().update(session.stage(), cr, scale);
+    cairo_surface_flush(surface);
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    moveSeconds += took;
+    copySeconds += yardstick.seconds();
+    state.SetIterationTime(took);
+    n = n + 1 < path.size() ? n + 1 : 1;
+  }
+  state.counters["move_us"] = moveSeconds * 1e6 / double(state.iterations());
+  state.counters["x_memcpy"] = moveSeconds / copySeconds;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_ScratchScreenMove)->ArgName("w")->Arg(1280)->Arg(1920)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

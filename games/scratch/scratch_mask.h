@@ -21,6 +21,8 @@ class ScratchMask {
   enum class Update { Incremental, FullRebuild };
 
   explicit ScratchMask(Update update = Update::Incremental);
+  // Both ways keep the same path and give the same mask, so the way can change at any move.
+  void setUpdate(Update update) { update_ = update; }
 
   // The brush's line style, and the pen lifted to the point (brush units).
   void initEraser(double lineSize, engine::Point pen);

@@ -140,7 +140,7 @@ constexpr int distinctCells(const CoverRect& cover, int width, int height) {
 }
 
 constexpr bool revealable(const CellValues& cells, const CoverRect& cover = kCoverRect) {
-  return distinctCells(cover, cells.W_Squer, cells.H_Squer) >= cells.Number_of_squares + 1;
+  return cells.Number_of_squares > 0 && distinctCells(cover, cells.W_Squer, cells.H_Squer) >= cells.Number_of_squares + 1;
 }
 
 // Fails the build, naming the member, when its cover could never be revealed.
