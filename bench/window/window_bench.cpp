@@ -1,8 +1,11 @@
-// The real windowed program, run under an X server for a fixed time on each screen of the table
-// below, as a user's machine runs it. Each figure is CPU time per frame of the app process (all
-// its threads) as a multiple of one in-cache copy of a 1280 x 720 ARGB frame buffer, timed here
-// in the same run (the median of many copies, buffers warm). The X server's own CPU time is shown
-// beside it, then the window's peak memory and the time from exec to the first frame on screen.
+// The real windowed program under an X server, as a user's machine runs it, on each screen it
+// visits in one session: the start-up animation, the still home menu, a letter lesson with its
+// narration and clips moving and then at rest, and the memory game with a card tapped each
+// second. Each figure is CPU time per frame of the app process (all its threads, then its main
+// thread alone, which ticks and draws; the others are SDL's audio and the like) as a multiple of
+// one in-cache copy of a 1280 x 720 ARGB frame buffer timed here in the same run (the median of
+// many copies, buffers warm). The X server's own CPU time per frame is shown beside them, then
+// the window's peak memory and the time from exec to the first frame on screen.
 //
 // Usage: sprout_window_bench SPROUT [SECONDS_PER_SCREEN]
 // With no DISPLAY it starts its own Xvfb. Taps go through xdotool, at the points where the
@@ -216,6 +219,17 @@ class Guide {
 
   std::string scene() { return session_->root().currentScene().name; }
 
+  // Seconds until the root leaves the scene it shows, ticking through it (at most a minute).
+  double secondsInScene() {
+    std::string now = scene();
+    int ticks = 0;
+    while (scene() == now && ticks < 60 * engine::kFramesPerSecond) {
+      session_->runtime().tick();
+      ++ticks;
+    }
+    return double(ticks) / engine::kFramesPerSecond;
+  }
+
  private:
   static engine::DisplayObject* find(const engine::Container& from, const std::string& className, int& nth) {
     for (const auto& child : from.children()) {
@@ -261,6 +275,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: sprout_window_bench SPROUT [SECONDS_PER_SCREEN]\n";
     return 2;
   }
+  if (std::system("command -v xdotool >/dev/null") != 0) {
+    std::cerr << "sprout_window_bench: xdotool is not installed (./dev installs it)\n";
+    return 77;
+  }
   std::string sprout = std::filesystem::absolute(argv[1]).string();
   double seconds = argc > 2 ? std::atof(argv[2]) : 10;
   XServer display;
@@ -279,7 +297,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Figure> figures;
-  double peak = 0;
+  double peak = 0, session = 0;
   pid_t server = display.server;
   auto measure = [&](App& app, const std::string& screen, double span, const std::function<void(double)>& during) {
     double app0 = cpuSeconds(app.pid()), main0 = cpuSeconds(app.pid(), true);
@@ -297,16 +315,17 @@ int main(int argc, char** argv) {
   };
   auto idle = [](double) {};
   {
-    App app(sprout, x);
     Guide guide;
+    double startUp = guide.secondsInScene();
+    App app(sprout, x);
     if (!app.waitForFirstFrame()) {
       std::cerr << "sprout_window_bench: the window never showed a picture\n";
       return 1;
     }
     auto entered = Clock::now();
-    measure(app, "start-up animation", 6, idle);
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, 9.5 - since(entered))));
-    guide.wait(9.5);
+    measure(app, "start-up animation", startUp - 0.2, idle);
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, startUp + 3 - since(entered))));
+    guide.wait(3);
     measure(app, "still home menu", seconds, idle);
 
     auto go = [&](const std::string& className) {
@@ -346,6 +365,7 @@ int main(int argc, char** argv) {
       if (t >= tapped) app.tap(cards[size_t(tapped++) % cards.size()]);
     });
     peak = peakMegabytes(app.pid());
+    session = since(entered);
   }
 
   double copy = medianCopySeconds() * 1e3;
@@ -357,7 +377,7 @@ int main(int argc, char** argv) {
                 f.mainMs / copy, f.serverMs);
   }
   std::sort(launches.begin(), launches.end());
-  std::printf("\npeak memory of the window: %.1f MB\n", peak);
+  std::printf("\npeak memory of the window: %.1f MB (over its %.0f s on the screens above)\n", peak, session);
   if (!launches.empty()) {
     std::printf("exec to first frame on screen: %.3f s (median of %zu, fastest %.3f s)\n", launches[launches.size() / 2],
                 launches.size(), launches.front());
