@@ -29,8 +29,10 @@ bool isWebAddress(std::string_view url) {
 // main thread.
 class Request::Attempt : public FetchSink {
  public:
-  Attempt(std::weak_ptr<Request> request, std::shared_ptr<NoticeQueue> notices, Kind kind, uint64_t serial)
-      : serial(serial), request_(std::move(request)), notices_(std::move(notices)), kind_(kind) {}
+  Attempt(std::weak_ptr<Request> request, std::shared_ptr<NoticeQueue> notices, Kind kind, int maxPictureSide,
+          uint64_t serial)
+      : serial(serial), request_(std::move(request)), notices_(std::move(notices)), kind_(kind),
+        maxPictureSide_(maxPictureSide) {}
 
   // Tells this attempt's notices from those of the request's earlier ones.
   const uint64_t serial;
@@ -52,7 +54,7 @@ class Request::Attempt : public FetchSink {
     auto arrival = std::make_shared<Arrival>();
     if (kind_ == Kind::Picture) {
       std::string why;
-      arrival->picture = BitmapData::decode(body, why, kMaxPictureSide);
+      arrival->picture = BitmapData::decode(body, why, maxPictureSide_);
       if (!arrival->picture) return failed(why);
     } else {
       arrival->body = kind_ == Kind::Text ? validText(body) : std::move(body);
@@ -76,6 +78,7 @@ class Request::Attempt : public FetchSink {
   std::weak_ptr<Request> request_;
   std::shared_ptr<NoticeQueue> notices_;
   Kind kind_;
+  int maxPictureSide_;
   std::atomic<bool> abandoned_{false};
   uint64_t lastReceived_ = UINT64_MAX, lastTotal_ = UINT64_MAX;  // the transport's threads only
 };
@@ -95,7 +98,7 @@ void Request::start(std::string url) {
   cancel();
   url_ = std::move(url);
   Transport* transport = network_->transport_;
-  attempt_ = std::make_shared<Attempt>(weak_from_this(), network_->notices_, kind_, ++attempts_);
+  attempt_ = std::make_shared<Attempt>(weak_from_this(), network_->notices_, kind_, limits_.maxPictureSide, ++attempts_);
   ++network_->inFlight_;
   if (!isWebAddress(url_)) {
     attempt_->failed("not an http or https address");

@@ -18,9 +18,11 @@ class Runtime;
 // printable.
 bool isWebAddress(std::string_view url);
 
-// What a fetch is held to. A body larger than `maxBytes`, announced or received, fails it.
+// What a fetch is held to. A body larger than `maxBytes`, announced or received, fails it; a
+// picture is decoded only once its header says it is at most `maxPictureSide` pixels a side.
 struct FetchLimits {
   size_t maxBytes = 4096;
+  int maxPictureSide = 2048;
   int maxRedirects = 3;  // each only to http or https
   int connectTimeoutMs = 10'000;
   int totalTimeoutMs = 30'000;
@@ -70,12 +72,11 @@ class Network {
 // thread at the start of a tick, each to its end. They are dropped once the request is gone or
 // started again, once the owner is gone or off the stage, and once the session has ended.
 //
-// A picture is decoded off the main thread, and only once its header says it is at most
-// `maxPictureSide` pixels a side; a body that does not decode is a failure like any other.
+// A picture is decoded off the main thread, within the limits' largest side; a body that does
+// not decode is a failure like any other.
 class Request : public std::enable_shared_from_this<Request> {
  public:
   enum class Kind { Text, Bytes, Picture };
-  static constexpr int kMaxPictureSide = 2048;
 
   struct Arrival {
     std::string body;                      // Text: valid UTF-8; Bytes: as received

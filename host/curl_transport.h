@@ -25,9 +25,6 @@ class CurlTransport : public engine::Transport {
   void fetch(const std::string& url, const engine::FetchLimits& limits,
              std::shared_ptr<engine::FetchSink> sink) override;
 
-  // The worker's thread: every call into libcurl and every call on a sink is made from it.
-  std::thread::id workerId() const { return worker_.get_id(); }
-
  private:
   struct Job {
     std::string url;

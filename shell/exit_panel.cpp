@@ -92,7 +92,8 @@ void ExitPanel::startLinkText(int k, const std::string& base) {
 
 void ExitPanel::startPicture(int k, const std::string& base) {
   auto& request = loader[k - 1] =
-      Request::create(runtime(), this, Request::Kind::Picture, {.maxBytes = kMaxPictureBytes});
+      Request::create(runtime(), this, Request::Kind::Picture,
+                      {.maxBytes = kMaxPictureBytes, .maxPictureSide = kMaxPictureSide});
   request->start(base + picturePath(k));
   request->onArrival(numbered("doneLoad", k, "Ax"), [this, k](Request::Arrival& a) { doneLoad(k, a); });
   request->onFailure(numbered("loadingError", k, "Ax"), [this, k](const std::string& why) { loadingError(k, why); });

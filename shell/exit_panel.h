@@ -24,6 +24,7 @@ class ExitPanel : public engine::MovieClip {
   static constexpr int kSlots = 3;
   static constexpr size_t kMaxLinkBytes = 4 * 1024;
   static constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
+  static constexpr int kMaxPictureSide = 2048;
 
   ExitPanel();
 
