@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <csignal>
 #include <list>
 
 namespace host {
@@ -67,7 +68,11 @@ struct CurlTransport::Transfer {
 };
 
 CurlTransport::CurlTransport() {
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(curlReady, [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // A server that hangs up mid-write must not end the app: the write fails, and so the fetch.
+    std::signal(SIGPIPE, SIG_IGN);
+  });
   multi_ = curl_multi_init();
   worker_ = std::thread([this] { run(); });
 }

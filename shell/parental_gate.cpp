@@ -115,6 +115,7 @@ std::shared_ptr<ParentalGate> ParentalGate::create(engine::DisplayObject& panel,
   if (!container) throw engine::StepFailure("the parental gate needs a clip to stand on");
   container->addChild(gate);
   if (restsUntilMs > panel.runtime().nowMs()) {
+    self->drawNumbers();  // none is asked for yet; they are drawn again when it wakes
     self->rest(restsUntilMs);
   } else {
     self->wake();
@@ -155,6 +156,7 @@ void ParentalGate::wake() {
 }
 
 std::string ParentalGate::challenge() const {
+  if (resting_) return "";
   std::string words;
   // A gate that opened while the keypad rests has drawn no numbers yet.
   for (int n : numbers_) {

@@ -26,7 +26,7 @@ class ParentalGate : public engine::Container {
                                               double restsUntilMs, std::function<void(double untilMs)> rested);
 
   const std::string& address() const { return address_; }
-  // The instruction's words for the numbers: "seven, two, nine".
+  // The instruction's words for the numbers: "seven, two, nine, four"; none while it rests.
   std::string challenge() const;
   int entered() const { return entered_; }
   bool resting() const { return resting_; }

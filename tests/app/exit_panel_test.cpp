@@ -247,6 +247,31 @@ TEST_F(ExitPanelTest, LinksOpenOnTheReleaseAndOnlyAfterTheGrownUpsGate) {
   EXPECT_EQ(platform.opened.back(), session->root().settings().storePage);
 }
 
+TEST_F(ExitPanelTest, AWrongKeyRestsTheGateForTenSecondsAlsoWhenItIsOpenedAgain) {
+  start();
+  session->stage().keyDown("back");
+  tap(at("ourApps1m1"));
+  std::string asked = gate()->challenge();
+  int wrong = asked.rfind("one", 0) == 0 ? 2 : 1;
+  tap(gate()->child("key" + std::to_string(wrong)));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_TRUE(gate()->resting());
+  tap(gate()->child("gateClose"));
+  tap(at("ourApps1m1"));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_TRUE(gate()->resting());
+  EXPECT_EQ(gate()->challenge(), "");
+  nlohmann::json fields;
+  gate()->describeFields(fields);  // as `get` shows it while it rests
+  EXPECT_EQ(fields["resting"], true);
+  tap(gate()->child("key1"));
+  EXPECT_TRUE(gate()->resting());
+  ticks(int(shell::ParentalGate::kRestMs / 1000 * engine::kFramesPerSecond) + 1);
+  ASSERT_FALSE(gate()->resting());
+  passGate();
+  EXPECT_EQ(platform.opened, std::vector<std::string>{session->root().settings().storePage});
+}
+
 // A child tapping around on the gate, however long, opens nothing; each wrong key or a tap
 // beside the card closes it, and tapping a slot brings it back.
 TEST_F(ExitPanelTest, TappingAroundNeverPassesTheGate) {
