@@ -396,7 +396,7 @@ engine::Factory rubHint() {
 // The chooser's helper in the top right corner: a sprout (a tap clip that starts the root's `a`)
 // and its speech bubble, the root's `a`, which bobs for a while and then asks again.
 constexpr engine::Point kHelperAt{1170, 90};
-constexpr engine::Point kToyAt{1040, 90};
+constexpr engine::Point kToyAt{920, 90};
 
 engine::Factory helperSprout() {
   static const auto timeline = tapTimeline(art::group([](engine::Container& c) {
@@ -414,6 +414,7 @@ TimelinePtr bubbleTimeline(int frames, bool withWayToStart) {
   engine::TimelineBuilder b(frames);
   engine::Placement bubble{1, "", 2, frames, art::group([](engine::Container& c) {
                              c.addChild(art::picture("speech-balloon", 110, 0, 0));
+                             c.addChild(art::picture("red-question-mark", 48, 0, -6));
                            }),
                            {}, {}};
   bubble.motion = [](int n) {
@@ -426,7 +427,7 @@ TimelinePtr bubbleTimeline(int frames, bool withWayToStart) {
     face.round = true;
     face.width = face.height = 64;
     face.colour = 0xA5D6A7;
-    face.picture = "rainbow";
+    face.picture = "sunrise";  // the way back to the start
     b.place(2, "b", 1, frames, art::button(face), {0, 92});
   }
   return b.build();
@@ -446,6 +447,7 @@ TimelinePtr toyTimeline(int frames, std::string before, std::string after, int g
                            }),
                            {}, {}};
   opened.motion = [growsUntil, frames](int n) {
+    if (frames <= 2) return engine::Transform{};
     double up = std::min(1.0, 0.4 + n * 0.6 / std::max(1, growsUntil - 2));
     double down = n > growsUntil - 2 ? std::max(0.4, 1 - (n - growsUntil + 2) * 0.6 / std::max(1, frames - growsUntil)) : 1;
     double s = std::min(up, down);
