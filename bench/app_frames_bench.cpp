@@ -15,42 +15,11 @@
 
 namespace {
 
+using bench::App;
+using bench::Frame;
 using bench::FrameBufferCopy;
-using bench::IdlePlatform;
-using bench::QuietLog;
+using bench::report;
 using Clock = bench::Clock;
-
-// A window-sized surface the stage is drawn into, at the letterbox scale the window would use;
-// as in the window, each frame redraws only what changed since the one before.
-struct Frame {
-  Frame(int width, int height)
-      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(surface)),
-        scale(std::min(width / engine::kStageWidth, height / engine::kStageHeight)) {}
-  ~Frame() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
-  void draw(host::Session& session) {
-    session.renderer().update(session.stage(), cr, scale);
-    cairo_surface_flush(surface);
-  }
-  cairo_surface_t* surface;
-  cairo_t* cr;
-  double scale;
-};
-
-struct App {
-  QuietLog log;
-  IdlePlatform platform;
-  host::Options options;
-  std::unique_ptr<host::Session> session = std::make_unique<host::Session>(options, log, platform);
-};
-
-void report(benchmark::State& state, double frameSeconds, double copySeconds, int64_t frames) {
-  state.counters["frame_us"] = benchmark::Counter(frameSeconds * 1e6 / double(frames));
-  state.counters["memcpy_us"] = benchmark::Counter(copySeconds * 1e6 / double(frames));
-  state.counters["x_memcpy"] = benchmark::Counter(frameSeconds / copySeconds);
-}
 
 // Tick and draw the start-up animation from launch to its last frame, over and over.
 void BM_StartUpFrame(benchmark::State& state) {

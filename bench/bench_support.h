@@ -1,14 +1,18 @@
 #pragma once
 
-// What every bench here shares: a log and a platform that do nothing, and the yardstick that
-// frame costs are divided by.
+// What every bench here shares: a log and a platform that do nothing, the app on them, a window's
+// frame to draw it into, and the yardstick that frame costs are divided by.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/runtime.h"
+#include "host/session.h"
 
 namespace bench {
 
@@ -41,5 +45,37 @@ class FrameBufferCopy {
   static constexpr size_t kBytes = 1280 * 720 * 4;
   std::vector<unsigned char> from_, to_;
 };
+
+// A window-sized surface the stage is drawn into, at the letterbox scale the window would use;
+// as in the window, each frame redraws only what changed since the one before.
+struct Frame {
+  Frame(int width, int height)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(surface)),
+        scale(std::min(width / engine::kStageWidth, height / engine::kStageHeight)) {}
+  ~Frame() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  void draw(host::Session& session) {
+    session.renderer().update(session.stage(), cr, scale);
+    cairo_surface_flush(surface);
+  }
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  double scale;
+};
+
+struct App {
+  QuietLog log;
+  IdlePlatform platform;
+  host::Options options;
+  std::unique_ptr<host::Session> session = std::make_unique<host::Session>(options, log, platform);
+};
+
+inline void report(benchmark::State& state, double frameSeconds, double copySeconds, int64_t frames) {
+  state.counters["frame_us"] = benchmark::Counter(frameSeconds * 1e6 / double(frames));
+  state.counters["memcpy_us"] = benchmark::Counter(copySeconds * 1e6 / double(frames));
+  state.counters["x_memcpy"] = benchmark::Counter(frameSeconds / copySeconds);
+}
 
 }  // namespace bench

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/stage.h"
+
 namespace engine {
 
 namespace {
@@ -193,6 +195,10 @@ void BitmapData::changed() {
   for (Bitmap* viewer : viewers_) viewer->markChanged();
 }
 
+void BitmapData::changed(const Rect& area) {
+  for (Bitmap* viewer : viewers_) viewer->pixelsChanged(area);
+}
+
 std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes, std::string& error, int maxSide) {
   maxSide = std::min(maxSide, kMaxSide);
   bool png = startsWith(bytes, kPngSignature), jpeg = startsWith(bytes, kJpegSignature);
@@ -254,7 +260,8 @@ void BitmapData::draw(const DisplayObject& object, const Matrix& matrix, bool an
   cairo_t* cr = drawingContext(surface_, matrix, antialias);
   paintSubtree(cr, object);
   cairo_destroy(cr);
-  changed();
+  // A device pixel more on every side, for antialiasing.
+  changed(matrix.apply(object.localBounds()).inflated(1));
 }
 
 void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool antialias) {
@@ -326,6 +333,24 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
   data_ = data ? std::move(data) : std::make_shared<BitmapData>(0, 0);
   data_->viewers_.push_back(this);
   markChanged();
+}
+
+void Bitmap::pixelsChanged(const Rect& area) {
+  // Off the stage, or in a mask, what it changes is found only by the whole-object walk.
+  Stage* s = stage();
+  bool inMask = false;
+  for (const DisplayObject* o = this; o && !inMask; o = o->parent()) inMask = o->isMask();
+  if (!s || inMask) {
+    markChanged();
+    return;
+  }
+  Rect inside = area;
+  inside.left = std::max(inside.left, 0.0);
+  inside.top = std::max(inside.top, 0.0);
+  inside.right = std::min(inside.right, double(data_->width()));
+  inside.bottom = std::min(inside.bottom, double(data_->height()));
+  if (inside.empty()) return;
+  s->addDamage(stageMatrix().apply(inside));
 }
 
 Rect Bitmap::contentBounds() const { return Rect::of(0, 0, data_->width(), data_->height()); }

@@ -56,6 +56,9 @@ class BitmapData {
   cairo_surface_t* surface() const { return surface_; }
   // Says the pixels changed: every Bitmap showing them is redrawn. The methods above call it.
   void changed();
+  // Says only the pixels in `area` changed: a Bitmap showing them on the stage is redrawn there
+  // alone, so that drawing a little into a large bitmap redraws a little.
+  void changed(const Rect& area);
 
  private:
   friend class Bitmap;
@@ -94,6 +97,10 @@ class Bitmap : public DisplayObject, public Painted {
   void paint(cairo_t* cr, double alpha) const override;
 
  private:
+  friend class BitmapData;
+  // Its pixels in `area` (its own space) changed, nothing else about it.
+  void pixelsChanged(const Rect& area);
+
   std::shared_ptr<BitmapData> data_;
   bool smoothing_;
 };

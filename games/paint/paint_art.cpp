@@ -315,6 +315,11 @@ std::shared_ptr<const engine::Timeline> pageTimeline(const PaintPicture& picture
     page.place(k, "M" + std::to_string(k), 1, 2, [&outline] { return std::make_shared<PaintRegion>(outline); },
                paper);
   }
+  page.place(25, "ink", 1, 2, [] {
+    auto ink = std::make_shared<engine::Bitmap>();
+    ink->setPointerTransparent(true);
+    return ink;
+  });
   page.place(30, "black", 1, 2, [&picture] { return std::make_shared<PageOutline>(picture); }, paper);
   for (int k = 1; k <= kPenCount; ++k) {
     const uint32_t colour = kPens[size_t(k - 1)].colour;

@@ -17,9 +17,6 @@ namespace {
 using engine::Event;
 using engine::EventType;
 
-// Raster pixels per unit: the strokes stay crisp in a window up to twice the stage's size.
-constexpr double kInkDensity = 2;
-
 std::string hexColour(uint32_t rgb) {
   char text[8];
   std::snprintf(text, sizeof text, "#%06X", unsigned(rgb & 0xFFFFFF));
@@ -47,31 +44,52 @@ PaintRegion::PaintRegion(const Outline& outline) : MovieClip("PaintRegion", stil
   g.beginFill(0xFFFFFF);
   outline(g);
   g.endFill();
-
-  // A stroke reaches half its thickness past the point it ends on.
-  engine::Rect area = g.bounds().inflated(kLineSize);
-  int width = int(std::ceil(area.width() * kInkDensity)), height = int(std::ceil(area.height() * kInkDensity));
-  ink_ = std::make_shared<engine::BitmapData>(width, height);
-  toInk_ = {kInkDensity, 0, 0, kInkDensity, -area.left * kInkDensity, -area.top * kInkDensity};
-  auto shown = std::make_shared<engine::Bitmap>(ink_);
-  shown->setPosition(area.left, area.top);
-  shown->setScale(1 / kInkDensity);
-  addChild(shown);
-
   clipped_ = std::make_shared<engine::Container>("InkClip");
-  auto area_ = std::make_shared<engine::Shape>();
-  area_->graphics().beginFill(0xFFFFFF);
-  outline(area_->graphics());
-  area_->graphics().endFill();
   segment_ = std::make_shared<engine::Shape>();
-  clipped_->addChild(area_);
   clipped_->addChild(segment_);
-  segment_->setMask(area_);
 }
 
-void PaintRegion::drawClipped() { ink_->draw(*clipped_, toInk_); }
+void PaintRegion::inkInto(std::shared_ptr<engine::BitmapData> ink, const engine::Matrix& toInk) {
+  ink_ = std::move(ink);
+  toInk_ = toInk;
+  shown_.reset();
+}
+
+const engine::BitmapData& PaintRegion::shownArea() {
+  if (shown_) return *shown_;
+  engine::Rect area = toInk_.apply(graphics().bounds().inflated(kLineSize));
+  shownAt_ = {std::floor(area.left), std::floor(area.top)};
+  const int width = int(std::ceil(area.right - shownAt_.x)), height = int(std::ceil(area.bottom - shownAt_.y));
+  const engine::Matrix toShown = toInk_.then({1, 0, 0, 1, -shownAt_.x, -shownAt_.y});
+  shown_ = std::make_shared<engine::BitmapData>(width, height);
+  shown_->draw(*this, toShown);
+  engine::BitmapData above(width, height);
+  bool covered = false;
+  const engine::Matrix mine = localMatrix().inverted();
+  for (auto it = parent()->children().begin() + long(parent()->childIndex(*this)) + 1; it != parent()->children().end(); ++it) {
+    if (!dynamic_cast<PaintRegion*>(it->get())) continue;
+    above.draw(**it, (*it)->localMatrix().then(mine).then(toShown));
+    covered = true;
+  }
+  if (covered) shown_->erase(above, {0, 0});
+  auto mask = std::make_shared<engine::Bitmap>(shown_);
+  const engine::Matrix fromInk = toInk_.inverted();
+  const engine::Point at = fromInk.apply(shownAt_);
+  mask->setPosition(at.x, at.y);
+  mask->setScaleX(fromInk.a);
+  mask->setScaleY(fromInk.d);
+  // Beside the segment, not in the container: only the segment is what is drawn.
+  segment_->setMask(mask);
+  return *shown_;
+}
+
+void PaintRegion::drawClipped() {
+  shownArea();
+  ink_->draw(*clipped_, toInk_);
+}
 
 void PaintRegion::inkSegment(engine::Point from, engine::Point to, uint32_t colour, double thickness) {
+  if (!ink_) return;
   auto& g = segment_->graphics();
   g.clear();
   g.lineStyle(thickness, colour);
@@ -81,7 +99,8 @@ void PaintRegion::inkSegment(engine::Point from, engine::Point to, uint32_t colo
 }
 
 void PaintRegion::redrawInk() {
-  ink_->fill(0x000000, 0);
+  if (!ink_) return;
+  ink_->erase(shownArea(), shownAt_);
   for (const auto& child : children()) {
     auto* stroke = dynamic_cast<const engine::Shape*>(child.get());
     if (!stroke) continue;
@@ -91,7 +110,9 @@ void PaintRegion::redrawInk() {
   }
 }
 
-PaintPage::PaintPage(const PaintPicture& picture) : MovieClip("paint2_1288", pageTimeline(picture)) {
+PaintPage::PaintPage(const PaintPicture& picture)
+    : MovieClip("paint2_1288", pageTimeline(picture)),
+      ink_(std::make_shared<engine::BitmapData>(int(kPaperWidth + 2 * kLineSize), int(kPaperHeight + 2 * kLineSize))) {
   addFrameScript(2, [this] { setUp(); });
 }
 
@@ -119,6 +140,15 @@ void PaintPage::setUp() {
     child("pen_" + std::to_string(k))
         .addEventListener(EventType::MouseDown, std::string(kPens[k - 1].handler), this,
                           [this, k](Event&) { choosePen(k); });
+  }
+  // The strokes' raster covers the paper and what a stroke's edge may reach past it.
+  auto& shown = child<engine::Bitmap>("ink");
+  shown.setBitmapData(ink_);
+  shown.setPosition(kPaperCentre.x - kPaperWidth / 2 - kLineSize, kPaperCentre.y - kPaperHeight / 2 - kLineSize);
+  for (int k = 1; k <= kRegionCount; ++k) {
+    auto& region = child<PaintRegion>(regionName(k));
+    engine::Matrix toInk = region.localMatrix().then(shown.localMatrix().inverted());
+    region.inkInto(ink_, toInk);
   }
 }
 

@@ -14,27 +14,33 @@
 
 namespace games::paint {
 
-// A colourable region of a page (`M1` .. `M20`): a white area, the raster its strokes show in,
-// and the strokes themselves as its children. A stroke's pixels are drawn into the raster
-// segment by segment as it grows, clipped to the region's area, so a frame copies one raster
-// whatever the strokes on it; the stroke keeps its vector path, not drawn again itself, so
-// that the raster can be drawn anew when a stroke is taken away.
+// A colourable region of a page (`M1` .. `M20`): a white area, and its strokes as its children.
+// A stroke's pixels go segment by segment into the page's raster as it grows, clipped to the
+// part of the region no higher region covers, so a frame copies one raster whatever the strokes
+// on it. The stroke keeps its vector path, not drawn again itself, so that the region's part of
+// the raster can be drawn anew when a stroke is taken away.
 class PaintRegion : public engine::MovieClip {
  public:
   explicit PaintRegion(const Outline& outline);
 
+  // The raster the region's strokes show in; `toInk` takes region coordinates to its pixels.
+  void inkInto(std::shared_ptr<engine::BitmapData> ink, const engine::Matrix& toInk);
   // Draws one segment, in region coordinates, into the raster.
   void inkSegment(engine::Point from, engine::Point to, uint32_t colour, double thickness);
-  // Draws every stroke the region holds into an empty raster.
+  // Wipes the region's part of the raster and draws the strokes it holds there again.
   void redrawInk();
-  const engine::BitmapData& ink() const { return *ink_; }
 
  private:
+  // The region's part of the raster: its area less the regions stacked above it, in the
+  // raster's pixels from `shownAt_`. Made at the first stroke: by then every region stands.
+  const engine::BitmapData& shownArea();
   void drawClipped();
 
   std::shared_ptr<engine::BitmapData> ink_;
   engine::Matrix toInk_;
-  // Off the display tree: `segment_` masked by a copy of the region's area.
+  std::shared_ptr<engine::BitmapData> shown_;
+  engine::Point shownAt_;
+  // Off the display tree: `segment_`, masked by the region's part of the raster.
   std::shared_ptr<engine::Container> clipped_;
   std::shared_ptr<engine::Shape> segment_;
 };
@@ -58,6 +64,8 @@ class PaintPage : public engine::MovieClip {
   void choosePen(int k);
 
   void describeFields(nlohmann::json& out) const override;
+  // The raster every stroke of the page shows in, above the regions and below the outline.
+  const engine::BitmapData& ink() const { return *ink_; }
 
   std::vector<std::shared_ptr<engine::Shape>> Array_list;
   std::shared_ptr<engine::Shape> pencilDraw;
@@ -74,6 +82,7 @@ class PaintPage : public engine::MovieClip {
   PaintRegion* regionOf(const engine::Shape& stroke) const;
   void playFeedback(std::string_view clip);
 
+  std::shared_ptr<engine::BitmapData> ink_;
   engine::Point drawnTo_;
   uint32_t strokeColour_ = kStartColour;
 };

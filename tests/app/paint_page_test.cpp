@@ -83,11 +83,10 @@ class Paint : public ::testing::Test {
   long fails() const {
     return std::count_if(log_.lines.begin(), log_.lines.end(), [](const auto& l) { return l.rfind("fail", 0) == 0; });
   }
-  // The colour of the region's strokes at a stage point, as its raster holds it.
-  uint32_t inkAt(const PaintRegion& r, Point stagePoint) {
-    const auto& raster = dynamic_cast<const engine::Bitmap&>(r.childAt(0));
-    Point local = raster.globalToLocal(stagePoint);
-    return r.ink().pixel(int(local.x), int(local.y));
+  // The colour of the strokes at a stage point, as the page's raster holds it.
+  uint32_t inkAt(Point stagePoint) {
+    Point local = page().child("ink").globalToLocal(stagePoint);
+    return page().ink().pixel(int(local.x), int(local.y));
   }
   size_t segments(const engine::Shape& stroke) {
     size_t n = 0;
@@ -146,13 +145,13 @@ TEST_P(EveryPage, SetsUpAPageWhoseRegionsAndPensAFingerFits) {
     SCOPED_TRACE("M" + std::to_string(r));
     Point point = at(r);
     stage().pointerDown(point);
-    stage().pointerMove({point.x + 1, point.y});
-    stage().pointerUp({point.x + 1, point.y});
+    stage().pointerMove(point);
+    stage().pointerUp(point);
     ASSERT_FALSE(p.Array_list.empty());
     EXPECT_EQ(p.Array_list.back()->name(), "M" + std::to_string(r));
     EXPECT_EQ(p.Array_list.back()->parent(), &region(r));
     EXPECT_EQ(&region(r).childAt(region(r).numChildren() - 1), p.Array_list.back().get());
-    EXPECT_EQ(inkAt(region(r), point) & 0xFFFFFF, 0x0066FFu);
+    EXPECT_EQ(inkAt(point) & 0xFFFFFF, 0x0066FFu);
   }
   EXPECT_EQ(p.Array_list.size(), size_t(games::paint::kRegionCount));
   nlohmann::json fields;
@@ -177,7 +176,7 @@ TEST_F(Paint, AStillPressIsAnEmptyStrokeThatUndoTakesBack) {
   from = mark();
   tap("Retreat");
   EXPECT_TRUE(page().Array_list.empty());
-  EXPECT_EQ(region(3).numChildren(), 1u);  // its raster alone
+  EXPECT_EQ(region(3).numChildren(), 0u);
   EXPECT_EQ(linesSince(from), std::vector<std::string>{"sound paint_undo"});
   auto& ms2 = page().child<engine::MovieClip>("ms2");
   EXPECT_EQ(ms2.currentFrame(), 2);
@@ -211,7 +210,7 @@ TEST_F(Paint, AStrokePausesOffItsRegionAndGoesOnFromWhereItPaused) {
   stage().pointerMove(in4);
   stage().pointerMove({in4.x + 8, in4.y + 8});
   EXPECT_EQ(segments(*stroke), 1u);
-  EXPECT_EQ(region(4).numChildren(), 1u);
+  EXPECT_EQ(region(4).numChildren(), 0u);
   EXPECT_TRUE(page().Can_Drw);
   stage().pointerMove({in3.x - 6, in3.y + 3});
   ASSERT_EQ(segments(*stroke), 2u);
@@ -220,7 +219,7 @@ TEST_F(Paint, AStrokePausesOffItsRegionAndGoesOnFromWhereItPaused) {
   EXPECT_EQ(last.p1.y, in3.y + 3 - region(3).y());
   EXPECT_EQ(strokeNames(), std::vector<std::string>{"M3"});
   // The straight segment across the other region inks only inside its own.
-  EXPECT_EQ(inkAt(region(3), {in3.x - 4, in3.y + 2}) & 0xFFFFFF, 0x0066FFu);
+  EXPECT_EQ(inkAt({in3.x - 4, in3.y + 2}) & 0xFFFFFF, 0x0066FFu);
   stage().pointerUp({in3.x - 6, in3.y + 3});
   EXPECT_FALSE(page().Can_Drw);
   EXPECT_FALSE(region(3).hasEventListener(EventType::MouseMove, "drawPencilTool"));
@@ -243,8 +242,8 @@ TEST_F(Paint, OnTheOutlineAStrokePausesAndInkStaysInsideItsRegion) {
   EXPECT_EQ(segments(*page().Array_list.back()), before);
   stage().pointerUp(edge);
   // Past the outline the wing's raster holds nothing.
-  EXPECT_EQ(inkAt(wing, {edge.x + 12, edge.y}) >> 24, 0u);
-  EXPECT_NE(inkAt(wing, {edge.x - 14, edge.y}) >> 24, 0u);
+  EXPECT_EQ(inkAt({edge.x + 12, edge.y}) >> 24, 0u);
+  EXPECT_NE(inkAt({edge.x - 14, edge.y}) >> 24, 0u);
 }
 
 TEST_F(Paint, AStrokeKeepsItsColourAndTheChosenPenGrowsOnce) {
@@ -266,7 +265,7 @@ TEST_F(Paint, AStrokeKeepsItsColourAndTheChosenPenGrowsOnce) {
   stage().pointerUp({p.x + 1, p.y});
   auto first = page().Array_list.back();
   EXPECT_EQ(first->graphics().paths().back().stroke->color.rgb, 0x0066FFu);
-  EXPECT_EQ(inkAt(region(7), p) & 0xFFFFFF, 0x0066FFu);
+  EXPECT_EQ(inkAt(p) & 0xFFFFFF, 0x0066FFu);
 
   tap("pen_12");
   EXPECT_DOUBLE_EQ(pen12.scaleX(), baseX + 0.2);
@@ -297,7 +296,7 @@ TEST_F(Paint, UndoTakesStrokesBackInTheReverseOrderOfTheirBeginning) {
     for (int kept = 0; kept < undone; ++kept) EXPECT_NE(strokes[size_t(kept)]->parent(), nullptr);
   }
   Point p = at(1);
-  EXPECT_EQ(inkAt(region(1), {p.x + 4, p.y}) >> 24, 0u);
+  EXPECT_EQ(inkAt({p.x + 4, p.y}) >> 24, 0u);
 }
 
 // Hammering: presses and moves off every region, releases off the stage, pens and undo and clear
@@ -324,7 +323,7 @@ TEST_F(Paint, HammeringNeverFailsAndLeavesNoGhostInk) {
   stage().pointerMove({p.x + 30, p.y});
   stage().pointerUp({5000, -5000});
   EXPECT_TRUE(page().Array_list.empty());
-  EXPECT_EQ(inkAt(region(2), {p.x + 25, p.y}) >> 24, 0u);
+  EXPECT_EQ(inkAt({p.x + 25, p.y}) >> 24, 0u);
 
   stage().pointerDown(p);
   tap("pen_16");
@@ -354,7 +353,7 @@ TEST_F(Paint, AVisitLaterStartsAFreshPage) {
   EXPECT_TRUE(page().Array_list.empty());
   EXPECT_EQ(page().currentColor, 0x0066FFu);
   EXPECT_EQ(page().pen_, 0);
-  EXPECT_EQ(region(4).numChildren(), 1u);
+  EXPECT_EQ(region(4).numChildren(), 0u);
 }
 
 }  // namespace

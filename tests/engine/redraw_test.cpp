@@ -210,3 +210,41 @@ TEST(Redraw, TheCheckCatchesAChangeNobodyReported) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Drawing a little into a large bitmap redraws about what was drawn, scaled and moved as the
+// bitmap stands, and the picture still agrees with a full redraw.
+TEST(Redraw, DrawingIntoABitmapRedrawsOnlyWhereItDrew) {
+  DrawingStage s;
+  Renderer renderer;
+  auto pixels = std::make_shared<BitmapData>(800, 600);
+  auto& shown = s.add<Bitmap>(pixels);
+  shown.setPosition(100, 50);
+  shown.setScale(0.5);
+  auto target = std::make_shared<BitmapData>(1280, 720);
+  cairo_t* cr = cairo_create(target->surface());
+  renderer.update(s.stage(), cr, 1.0, 0, 0, true);
+
+  Shape dab;
+  dab.graphics().lineStyle(12, 0x0066ff);
+  dab.graphics().moveTo(400, 300);
+  dab.graphics().lineTo(440, 300);
+  pixels->draw(dab);
+  auto rects = renderer.update(s.stage(), cr);
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_LT(rects[0].width, 40);  // 52 pixels of the bitmap across, at half their size
+  EXPECT_LT(rects[0].height, 16);
+  EXPECT_NEAR(rects[0].x, 100 + 394 / 2, 4);
+  EXPECT_TRUE(shown.hitTestPoint({100 + 210, 50 + 150}));
+  cairo_surface_flush(target->surface());
+  auto whole = s.draw();
+  for (int y = 140; y < 160; ++y) {
+    for (int x = 290; x < 330; ++x) ASSERT_EQ(target->pixel(x, y), whole->pixel(x, y)) << x << "," << y;
+  }
+  cairo_destroy(cr);
+}
+
+}  // namespace
+}  // namespace engine::testing
