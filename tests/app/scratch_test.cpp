@@ -11,6 +11,9 @@
 #include "games/scratch/scratch_art.h"
 #include "games/scratch/scratch_mask.h"
 #include "games/scratch/scratch_members.h"
+#include "games/scratch/scratch_reveal.h"
+#include "host/session.h"
+#include "shell/root_timeline.h"
 #include "host/headless/driver.h"
 #include "tests/app/app_session.h"
 
@@ -177,6 +180,54 @@ TEST(Scratch, PointerAbuseNeitherFailsNorBreaksTheMask) {
   EXPECT_EQ(got[1]["doDraw"], false);
   EXPECT_EQ(got[1]["Array_squer"], json::array());
   EXPECT_EQ(traces(lines).front(), "Number Of Squer= 0");
+}
+
+// A release away from the surface is not seen: the stroke waits, and moves back over the surface
+// go on drawing and counting without a press.
+TEST(Scratch, AReleaseOffTheSurfaceLeavesTheStrokeOn) {
+  startOnce();
+  auto lines = drive(jumpTo(0) + "press 640 300\nmove 660 300\nmove 1100 300\nrelease 1100 300\nget ms\n" +
+                     "move 1100 200\nmove 900 200\nmove 860 200\nget ms\nrelease 860 200\nget ms\n");
+  auto got = answers(lines);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0]["doDraw"], true);
+  EXPECT_EQ(got[0]["resumeDrawing"], true);
+  EXPECT_EQ(got[0]["Array_squer"], json({80}));  // (400, 300) and (420, 300) in the clip: one cell
+  EXPECT_EQ(got[1]["resumeDrawing"], false);
+  EXPECT_EQ(got[1]["Array_squer"], json({65, 66, 80}));  // back over the surface at (660, 200), on to (620, 200)
+  EXPECT_EQ(got[2]["doDraw"], false);
+  EXPECT_EQ(traces(lines), std::vector<std::string>{"Number Of Squer= 3"});
+}
+
+// Leaving the surface mid-stroke and coming back elsewhere draws nothing across the gap; the
+// brush uncovers where it went, and 100 units across.
+TEST(Scratch, ComingBackElsewhereDrawsNoLineAcrossTheGap) {
+  startOnce();
+  app_test::RecordedLines log;
+  app_test::NoPlatform platform;
+  host::Session session(host::Options{}, log, platform);
+  session.root().gotoAndStop(4, "Scene 6");
+  session.runtime().tick();
+  session.runtime().tick();
+  engine::Stage& stage = session.stage();
+  const Point clip = games::scratch_art::kClipAt;
+  auto onStage = [&](Point p) { return Point{p.x + clip.x, p.y + clip.y}; };
+  stage.pointerDown(onStage({200, 100}));
+  stage.pointerMove(onStage({300, 100}));
+  stage.pointerMove(onStage({300, -200}));  // off the surface
+  stage.pointerMove(onStage({600, -200}));
+  stage.pointerMove(onStage({600, 100}));  // back, far along
+  stage.pointerMove(onStage({600, 300}));
+  stage.pointerUp(onStage({600, 300}));
+  auto& ms = session.root().child<games::ScratchRevealClip>("ms");
+  const engine::BitmapData& mask = *ms.mask()->erasableBitmap();
+  EXPECT_EQ(mask.alphaAt(250, 100), 0);    // along the first stroke
+  EXPECT_EQ(mask.alphaAt(250, 145), 0);    // half the brush's width beside it
+  EXPECT_EQ(mask.alphaAt(250, 160), 255);  // beyond it
+  EXPECT_EQ(mask.alphaAt(600, 200), 0);    // along the second
+  EXPECT_EQ(mask.alphaAt(450, 100), 255);  // the gap stays covered
+  EXPECT_EQ(mask.alphaAt(450, 30), 255);
+  for (const auto& line : log.lines) EXPECT_NE(line.rfind("fail ", 0), 0u) << line;
 }
 
 // A recorded path of a few hundred moves with pauses off the surface: the mask each move stamps
