@@ -5,15 +5,13 @@
 // Then the whole of a move on the letter a's screen as the window has it: the pointer event, the
 // mask, and the redraw of what changed.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
-
-#include <cairo.h>
-
-#include <memory>
 
 #include "bench/bench_support.h"
 #include "games/scratch/scratch_art.h"
@@ -36,8 +34,8 @@ struct Move {
 // a little off the line each time, lifting the finger every few strokes. Points in the clip's
 // units, a few units apart as a pointer reports them.
 std::vector<Move> rubbingPath(int moves) {
-  const std::vector<engine::Point> bowl = {{516, 148}, {404, 130}, {300, 176}, {258, 300}, {290, 420},
-                                           {372, 458}, {460, 390}, {510, 260}};
+  const std::vector<engine::Point> bowl = {{516, 148}, {404, 130}, {300, 176}, {258, 300},
+                                           {290, 420}, {372, 458}, {460, 390}, {510, 260}};
   const std::vector<engine::Point> stem = {{556, 122}, {552, 330}, {580, 490}};
   std::vector<Move> out;
   int pass = 0;
@@ -51,7 +49,8 @@ std::vector<Move> rubbingPath(int moves) {
       for (int n = 0; n < steps && int(out.size()) < moves; ++n) {
         double t = double(n) / steps;
         double jitter = 3 * std::sin((out.size() + pass) * 0.9);
-        out.push_back({{a.x + (b.x - a.x) * t + wobble + jitter, a.y + (b.y - a.y) * t + drift - jitter}, lifted});
+        out.push_back(
+            {{a.x + (b.x - a.x) * t + wobble + jitter, a.y + (b.y - a.y) * t + drift - jitter}, lifted});
         lifted = false;
       }
     }
@@ -155,6 +154,12 @@ void BM_ScratchScreenMove(benchmark::State& state) {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_ScratchScreenMove)->ArgName("w")->Arg(1280)->Arg(1920)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScratchScreenMove)
+    ->ArgName("w")
+    ->Arg(1280)
+    ->Arg(1920)
+    ->Iterations(1500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

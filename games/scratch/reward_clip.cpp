@@ -29,9 +29,8 @@ RewardClip::RewardClip(const RewardMember& member, std::shared_ptr<const engine:
     target.addEventListener(engine::EventType::Click, "aa", this, [this](engine::Event& e) { aa(e); });
   });
   for (const RewardCue& cue : member_.cues) {
-    addFrameScript(cue.frame, [this, &cue] {
-      rootReward(*this).child<engine::MovieClip>(cue.child).gotoAndPlay(2);
-    });
+    addFrameScript(cue.frame,
+                   [this, &cue] { rootReward(*this).child<engine::MovieClip>(cue.child).gotoAndPlay(2); });
   }
   addFrameScript(member_.lastFrame, [this] { gotoAndStop(2); });
 }

@@ -36,8 +36,10 @@ constexpr double kReferenceSize = 200;
 constexpr double kCardBorder = 12;
 constexpr double kSurfaceMargin = 30;  // the input surface reaches past the cover, as the brush does
 
-constexpr uint32_t kCoverColours[] = {0xB39DDB, 0x80CBC4, 0xF48FB1, 0x90CAF9, 0xFFCC80, 0xA5D6A7, 0xCE93D8, 0x81D4FA};
-constexpr uint32_t kLetterColours[] = {0xF4511E, 0x1E88E5, 0x43A047, 0xFB8C00, 0x8E24AA, 0xE91E63, 0x00ACC1, 0x3949AB};
+constexpr uint32_t kCoverColours[] = {0xB39DDB, 0x80CBC4, 0xF48FB1, 0x90CAF9,
+                                      0xFFCC80, 0xA5D6A7, 0xCE93D8, 0x81D4FA};
+constexpr uint32_t kLetterColours[] = {0xF4511E, 0x1E88E5, 0x43A047, 0xFB8C00,
+                                       0x8E24AA, 0xE91E63, 0x00ACC1, 0x3949AB};
 constexpr uint32_t kCardPaper = 0xFFFDF7;
 
 constexpr int kHintFrames = 48;
@@ -74,12 +76,14 @@ const GlyphFit& fitOf(std::string_view key) {
   const GlyphBox& box = boxOf(key);
   Rect probe = glyphField(key, kReferenceSize, 0)->glyphBounds();
   GlyphFit fit;
-  fit.size = probe.empty() ? kReferenceSize
-                           : kReferenceSize * std::min(box.width / probe.width(), box.height / probe.height());
+  fit.size = probe.empty()
+                 ? kReferenceSize
+                 : kReferenceSize * std::min(box.width / probe.width(), box.height / probe.height());
   Rect ink = glyphField(key, fit.size, 0)->glyphBounds();
   if (ink.empty()) ink = Rect::of(0, 0, box.width, box.height);
   fit.fieldAt = {box.centre.x - (ink.left + ink.right) / 2, box.centre.y - (ink.top + ink.bottom) / 2};
-  fit.ink = {fit.fieldAt.x + ink.left, fit.fieldAt.y + ink.top, fit.fieldAt.x + ink.right, fit.fieldAt.y + ink.bottom};
+  fit.ink = {fit.fieldAt.x + ink.left, fit.fieldAt.y + ink.top, fit.fieldAt.x + ink.right,
+             fit.fieldAt.y + ink.bottom};
   return fits.emplace(std::string(key), fit).first->second;
 }
 
@@ -99,7 +103,14 @@ class Scatter {
 // A four-pointed twinkle centred on (x, y).
 void twinkle(engine::Graphics& g, double x, double y, double r) {
   const double w = r * 0.28;
-  g.drawPolygon({{x, y - r}, {x + w, y - w}, {x + r, y}, {x + w, y + w}, {x, y + r}, {x - w, y + w}, {x - r, y}, {x - w, y - w}});
+  g.drawPolygon({{x, y - r},
+                 {x + w, y - w},
+                 {x + r, y},
+                 {x + w, y + w},
+                 {x, y + r},
+                 {x - w, y + w},
+                 {x - r, y},
+                 {x - w, y - w}});
 }
 
 void addOutline(engine::Graphics& g, const std::vector<engine::PathCommand>& commands, Point offset) {
@@ -115,8 +126,8 @@ void addOutline(engine::Graphics& g, const std::vector<engine::PathCommand>& com
         g.curveTo(c.p1.x + offset.x, c.p1.y + offset.y, c.p2.x + offset.x, c.p2.y + offset.y);
         break;
       case engine::PathCommand::Kind::Cubic:
-        g.cubicTo(c.p1.x + offset.x, c.p1.y + offset.y, c.p2.x + offset.x, c.p2.y + offset.y, c.p3.x + offset.x,
-                  c.p3.y + offset.y);
+        g.cubicTo(c.p1.x + offset.x, c.p1.y + offset.y, c.p2.x + offset.x, c.p2.y + offset.y,
+                  c.p3.x + offset.x, c.p3.y + offset.y);
         break;
       case engine::PathCommand::Kind::Close:
         g.closePath();
@@ -138,7 +149,8 @@ std::vector<Point> along(const std::vector<Point>& line, double step) {
     double at = step - carried;
     while (at <= segment) {
       double t = at / segment;
-      out.push_back({line[i - 1].x + (line[i].x - line[i - 1].x) * t, line[i - 1].y + (line[i].y - line[i - 1].y) * t});
+      out.push_back(
+          {line[i - 1].x + (line[i].x - line[i - 1].x) * t, line[i - 1].y + (line[i].y - line[i - 1].y) * t});
       at += step;
     }
     carried = segment - (at - step);
@@ -155,7 +167,8 @@ Point pointAlong(const std::vector<Point>& line, double t) {
     double segment = length(line[i - 1], line[i]);
     if (want <= segment && segment > 0) {
       double s = want / segment;
-      return {line[i - 1].x + (line[i].x - line[i - 1].x) * s, line[i - 1].y + (line[i].y - line[i - 1].y) * s};
+      return {line[i - 1].x + (line[i].x - line[i - 1].x) * s,
+              line[i - 1].y + (line[i].y - line[i - 1].y) * s};
     }
     want -= segment;
   }
@@ -283,11 +296,15 @@ engine::Factory surface() {
 engine::Factory hint(const ScratchItem& item) {
   std::vector<Point> first = guideStrokes(item).front();
   engine::TimelineBuilder b(kHintFrames);
-  engine::Placement hand{1, "", 1, kHintFrames,
+  engine::Placement hand{1,
+                         "",
+                         1,
+                         kHintFrames,
                          art::group([](engine::Container& c) {
                            c.addChild(art::picture("backhand-index-pointing-up", 96, 10, 46));
                          }),
-                         {}, {}};
+                         {},
+                         {}};
   hand.motion = [first](int n) {
     constexpr int kFadeIn = 6, kMoving = 28, kFadeOut = 8;
     double t = std::clamp(double(n - kFadeIn) / kMoving, 0.0, 1.0);
@@ -372,10 +389,15 @@ std::shared_ptr<const engine::Timeline> rewardTimeline(const ScratchMember& memb
   const Point wordAt = counted ? Point{kGlyphCentre.x, 486} : Point{360, 550};
   const double wordSize = counted ? 44 : 56;
   std::string word(item.word);
-  engine::Placement caption{2, "", 2, last, art::group([word, wordSize, ink](engine::Container& c) {
+  engine::Placement caption{2,
+                            "",
+                            2,
+                            last,
+                            art::group([word, wordSize, ink](engine::Container& c) {
                               c.addChild(art::text(word, wordSize, ink, 0, 0));
                             }),
-                            {}, {}};
+                            {},
+                            {}};
   caption.motion = [wordAt](int n) {
     double s = popScale(n - 1);
     return engine::Transform{wordAt.x, wordAt.y, s, s, 0, 1};
@@ -392,7 +414,8 @@ std::shared_ptr<const engine::Timeline> rewardTimeline(const ScratchMember& memb
       double grow = 1 + 0.8 * std::sin(std::min(1.0, t * 1.6) * std::numbers::pi);
       double lift = std::sin(t * std::numbers::pi) * 120;
       double wiggle = 12 * std::sin(t * 6 * std::numbers::pi) * (1 - t);
-      return engine::Transform{kRest.x - 20 * std::sin(t * std::numbers::pi), kRest.y - lift, grow, grow, wiggle, 1};
+      return engine::Transform{
+          kRest.x - 20 * std::sin(t * std::numbers::pi), kRest.y - lift, grow, grow, wiggle, 1};
     };
     b.place(picture);
   } else if (!member.reward.cues.empty()) {
@@ -420,19 +443,25 @@ std::shared_ptr<const engine::Timeline> rewardTimeline(const ScratchMember& memb
   for (int k = 0; k < kSparkles; ++k) {
     double angle = 2 * std::numbers::pi * k / kSparkles + 0.3;
     uint32_t colour = kLetterColours[(index + k) % std::size(kLetterColours)];
-    engine::Placement star{20 + k, "", 3, burstEnd, art::group([colour](engine::Container& c) {
+    engine::Placement star{20 + k,
+                           "",
+                           3,
+                           burstEnd,
+                           art::group([colour](engine::Container& c) {
                              auto drawn = std::make_shared<engine::Shape>();
                              art::shape("star", colour)(drawn->graphics(), 54);
                              c.addChild(drawn);
                            }),
-                           {}, {}};
+                           {},
+                           {}};
     int frames = burstEnd - 3 + 1;
     star.motion = [angle, frames](int n) {
       double t = double(n + 1) / frames;
       double r = 90 + 230 * std::sqrt(t);
       double s = 0.5 + 0.7 * std::sin(t * std::numbers::pi);
-      return engine::Transform{kGlyphCentre.x + r * std::cos(angle), kGlyphCentre.y + r * std::sin(angle), s, s,
-                               360 * t, std::clamp(1.4 - t * 1.4, 0.0, 1.0)};
+      return engine::Transform{
+          kGlyphCentre.x + r * std::cos(angle), kGlyphCentre.y + r * std::sin(angle), s, s, 360 * t,
+          std::clamp(1.4 - t * 1.4, 0.0, 1.0)};
     };
     b.place(star);
   }
@@ -446,7 +475,8 @@ std::vector<std::vector<Point>> guideStrokes(const ScratchItem& item) {
   std::vector<std::vector<Point>> out;
   for (const auto& stroke : strokesOf(item.key)) {
     auto& line = out.emplace_back();
-    for (Point u : stroke) line.push_back({fit.ink.left + u.x * fit.ink.width(), fit.ink.top + u.y * fit.ink.height()});
+    for (Point u : stroke)
+      line.push_back({fit.ink.left + u.x * fit.ink.width(), fit.ink.top + u.y * fit.ink.height()});
   }
   return out;
 }

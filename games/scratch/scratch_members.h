@@ -103,8 +103,9 @@ inline constexpr int kLetterScreens = 26;
 
 // The scene and frame of the k-th member's screen.
 inline constexpr std::pair<app::SceneId, int> screenOf(size_t k) {
-  return k < kLetterScreens ? std::pair{app::SceneId::TraceLetters, kFirstScratchFrame + int(k)}
-                            : std::pair{app::SceneId::TraceNumbers, kFirstScratchFrame + int(k) - kLetterScreens};
+  return k < kLetterScreens
+             ? std::pair{app::SceneId::TraceLetters, kFirstScratchFrame + int(k)}
+             : std::pair{app::SceneId::TraceNumbers, kFirstScratchFrame + int(k) - kLetterScreens};
 }
 
 // Where the cover lies in the scratch clip's own units; the grid is anchored at the clip's origin.
@@ -140,13 +141,15 @@ constexpr int distinctCells(const CoverRect& cover, int width, int height) {
 }
 
 constexpr bool revealable(const CellValues& cells, const CoverRect& cover = kCoverRect) {
-  return cells.Number_of_squares > 0 && distinctCells(cover, cells.W_Squer, cells.H_Squer) >= cells.Number_of_squares + 1;
+  return cells.Number_of_squares > 0 &&
+         distinctCells(cover, cells.W_Squer, cells.H_Squer) >= cells.Number_of_squares + 1;
 }
 
 // Fails the build, naming the member, when its cover could never be revealed.
 template <CellValues Member>
 struct RevealableMember {
-  static_assert(revealable(Member), "this scratch member's cover holds too few distinct cells to be revealed");
+  static_assert(revealable(Member),
+                "this scratch member's cover holds too few distinct cells to be revealed");
   static constexpr bool value = true;
 };
 template <size_t... K>

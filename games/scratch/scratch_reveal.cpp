@@ -1,15 +1,15 @@
 #include "games/scratch/scratch_reveal.h"
 
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/runtime.h"
 
 namespace games {
 
-ScratchRevealClip::ScratchRevealClip(const ScratchMember& member, std::shared_ptr<const engine::Timeline> timeline)
+ScratchRevealClip::ScratchRevealClip(const ScratchMember& member,
+                                     std::shared_ptr<const engine::Timeline> timeline)
     : MovieClip(member.cells.member, std::move(timeline)), member_(member) {
   addFrameScript(2, [this] { setUp(); });
 }
@@ -41,9 +41,12 @@ void ScratchRevealClip::setUp() {
   initEraser();
 
   auto& surface = child("MYstage");
-  surface.addEventListener(engine::EventType::MouseMove, "maskMove", this, [this](engine::Event& e) { maskMove(e); });
-  surface.addEventListener(engine::EventType::RollOut, "maskOut", this, [this](engine::Event& e) { maskOut(e); });
-  surface.addEventListener(engine::EventType::RollOver, "maskOver", this, [this](engine::Event& e) { maskOver(e); });
+  surface.addEventListener(engine::EventType::MouseMove, "maskMove", this,
+                           [this](engine::Event& e) { maskMove(e); });
+  surface.addEventListener(engine::EventType::RollOut, "maskOut", this,
+                           [this](engine::Event& e) { maskOut(e); });
+  surface.addEventListener(engine::EventType::RollOver, "maskOver", this,
+                           [this](engine::Event& e) { maskOver(e); });
   surface.addEventListener(engine::EventType::MouseDown, "startDrawing", this,
                            [this](engine::Event& e) { startDrawing(e); });
   surface.addEventListener(engine::EventType::MouseUp, "stopDrawing", this,

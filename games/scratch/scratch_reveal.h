@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/bitmap.h"

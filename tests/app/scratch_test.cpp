@@ -1,28 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "games/scratch/scratch_art.h"
 #include "games/scratch/scratch_mask.h"
 #include "games/scratch/scratch_members.h"
 #include "games/scratch/scratch_reveal.h"
+#include "host/headless/driver.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
-#include "host/headless/driver.h"
 #include "tests/app/app_session.h"
 
 namespace {
 
-using games::kScratchMembers;
 using app_test::drive;
-using nlohmann::json;
 using engine::Point;
+using games::kScratchMembers;
+using nlohmann::json;
 
 // The answers of the `get` commands, in order; no line may say that something failed.
 std::vector<json> answers(const std::vector<std::string>& lines) {
@@ -62,7 +61,10 @@ std::string rub(const std::vector<Point>& line) {
     int steps = std::max(1, int(d / 8));
     for (int n = 1; n <= steps; ++n) {
       double t = double(n) / steps;
-      s += "move " + at({line[i - 1].x + (line[i].x - line[i - 1].x) * t, line[i - 1].y + (line[i].y - line[i - 1].y) * t}) + "\n";
+      s += "move " +
+           at({line[i - 1].x + (line[i].x - line[i - 1].x) * t,
+               line[i - 1].y + (line[i].y - line[i - 1].y) * t}) +
+           "\n";
     }
   }
   return s + "release " + at(line.back()) + "\n";
@@ -89,11 +91,13 @@ TEST(Scratch, TheLetterAScreenRevealsAtEighteenCellsAndTheRewardFollows) {
   auto lines = drive(script);
   auto got = answers(lines);
   ASSERT_EQ(got.size(), 12u);
-  EXPECT_EQ(traces(lines), (std::vector<std::string>{"Number Of Squer= 0", "Number Of Squer= 17", "Number Of Squer= 18"}));
+  EXPECT_EQ(traces(lines),
+            (std::vector<std::string>{"Number Of Squer= 0", "Number Of Squer= 17", "Number Of Squer= 18"}));
 
   const json& before = got[0];
   EXPECT_EQ(before["class"], "ms_a_638");
-  EXPECT_EQ(before["Array_squer"], json({73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 96, 97}));
+  EXPECT_EQ(before["Array_squer"],
+            json({73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 96, 97}));
   EXPECT_EQ(before["Percentag"], 100);
   EXPECT_EQ(before["doDraw"], false);
   EXPECT_TRUE(got[1]["visible"] && got[2]["visible"] && got[3]["visible"]);
@@ -168,9 +172,12 @@ TEST(Scratch, EveryScreenRevealsWhenItsStrokesAreTraced) {
 TEST(Scratch, PointerAbuseNeitherFailsNorBreaksTheMask) {
   startOnce();
   std::string script = jumpTo(0) + "release 640 360\npress 640 360\nrelease 640 360\n";
-  script += "press 640 360\nmove 99999999 -99999999\nmove -5 -5\nmove 999999999999 3\nmove 700 400\nrelease 700 400\n";
+  script +=
+      "press 640 360\nmove 99999999 -99999999\nmove -5 -5\nmove 999999999999 3\nmove 700 400\nrelease 700 "
+      "400\n";
   script += "press 400 200\n";
-  for (int i = 0; i < 3000; ++i) script += "move " + std::to_string(400 + i % 300) + " " + std::to_string(200 + (i * 7) % 300) + "\n";
+  for (int i = 0; i < 3000; ++i)
+    script += "move " + std::to_string(400 + i % 300) + " " + std::to_string(200 + (i * 7) % 300) + "\n";
   script += "get ms\njump 6 5\ntick 2\njump 6 4\ntick 2\nget ms\n";
   auto lines = drive(script);
   auto got = answers(lines);
@@ -194,7 +201,8 @@ TEST(Scratch, AReleaseOffTheSurfaceLeavesTheStrokeOn) {
   EXPECT_EQ(got[0]["resumeDrawing"], true);
   EXPECT_EQ(got[0]["Array_squer"], json({80}));  // (400, 300) and (420, 300) in the clip: one cell
   EXPECT_EQ(got[1]["resumeDrawing"], false);
-  EXPECT_EQ(got[1]["Array_squer"], json({65, 66, 80}));  // back over the surface at (660, 200), on to (620, 200)
+  EXPECT_EQ(got[1]["Array_squer"],
+            json({65, 66, 80}));  // back over the surface at (660, 200), on to (620, 200)
   EXPECT_EQ(got[2]["doDraw"], false);
   EXPECT_EQ(traces(lines), std::vector<std::string>{"Number Of Squer= 3"});
 }
@@ -271,7 +279,8 @@ TEST(ScratchMembers, TheCellRuleCountsDistinctIndexesInsideTheCover) {
   EXPECT_EQ(distinctCells({30, 40, 80, 40}, 40, 40), 3);
   EXPECT_FALSE(games::revealable({"tiny", 40, 40, 5}, {0, 0, 80, 80}));
   EXPECT_TRUE(games::revealable({"fits", 40, 40, 3}, {0, 0, 80, 80}));
-  for (const auto& member : kScratchMembers) EXPECT_TRUE(games::revealable(member.cells)) << member.cells.member;
+  for (const auto& member : kScratchMembers)
+    EXPECT_TRUE(games::revealable(member.cells)) << member.cells.member;
 }
 
 }  // namespace
