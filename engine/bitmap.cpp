@@ -101,7 +101,23 @@ cairo_surface_t* toArgb(cairo_surface_t* decoded) {
   return argb;
 }
 
+// Whether every chunk up to the end marker fits in the bytes there are. libpng sets aside the
+// length a chunk claims before it reads it: a few bytes that claim a gigabyte would take one.
+bool pngChunksFit(std::string_view bytes) {
+  for (size_t at = kPngSignature.size(); at + 8 <= bytes.size();) {
+    uint64_t length = bigEndian(bytes, at, 4);
+    if (at + 12 + length > bytes.size()) return false;
+    if (bytes.substr(at + 4, 4) == "IEND") return true;
+    at += 12 + length;
+  }
+  return true;
+}
+
 cairo_surface_t* decodePng(std::string_view bytes, std::string& error) {
+  if (!pngChunksFit(bytes)) {
+    error = "bad PNG: a chunk runs past the end of the bytes";
+    return nullptr;
+  }
   ByteReader reader{bytes};
   cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(readBytes, &reader);
   if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS) {

@@ -219,6 +219,9 @@ TEST(BitmapData, BadBytesGiveNothingAndSayWhy) {
       {"truncated png", png.substr(0, png.size() / 2), "bad PNG"},
       {"png signature only", png.substr(0, 8), "bad PNG"},
       {"jpeg signature then junk", std::string("\xff\xd8\xff\xe0") + std::string(200, 'x'), "bad JPEG"},
+      // A few bytes that claim 1.6 GB would have the decoder set that much aside before reading.
+      {"a chunk longer than the bytes", png.substr(0, png.size() - 12) + std::string("\x60\x00\x00\x00tEXtkey\0v", 13),
+       "bad PNG: a chunk runs past the end"},
   };
   for (const auto& c : cases) {
     std::string error;
