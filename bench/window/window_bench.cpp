@@ -1,11 +1,12 @@
 // The real windowed program under an X server, as a user's machine runs it, on each screen it
 // visits in one session: the start-up animation, the still home menu, a letter lesson with its
-// narration and clips moving and then at rest, and the memory game with a card tapped each
-// second. Each figure is CPU time per frame of the app process (all its threads, then its main
-// thread alone, which ticks and draws; the others are SDL's audio and the like) as a multiple of
-// one in-cache copy of a 1280 x 720 ARGB frame buffer timed here in the same run (the median of
-// many copies, buffers warm). The X server's own CPU time per frame is shown beside them, then
-// the window's peak memory and the time from exec to the first frame on screen.
+// narration and clips moving and then at rest, the memory game with a card tapped each second,
+// a scratch card rubbed and a colouring page coloured by a finger. Each figure is CPU time per
+// frame of the app process (all its threads, then its main thread alone, which ticks and draws;
+// the others are SDL's audio and the like) as a multiple of one in-cache copy of a 1280 x 720
+// ARGB frame buffer timed here in the same run (the median of many copies, buffers warm). The X
+// server's own CPU time per frame is shown beside them, then the window's peak memory and the
+// time from exec to the first frame on screen.
 //
 // Usage: sprout_window_bench SPROUT [SECONDS_PER_SCREEN]
 // With no DISPLAY it starts its own Xvfb. Taps go through xdotool, at the points where the
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,17 +137,26 @@ class App {
   }
 
   // A press and release at a stage point, through the letterbox of the window's present size.
-  void tap(engine::Point stagePoint) {
+  void tap(engine::Point stagePoint) { pointer(stagePoint, {"click", "1"}); }
+  // A finger held down, moved and lifted, one call at a time.
+  void press(engine::Point stagePoint) { pointer(stagePoint, {"mousedown", "1"}); }
+  void move(engine::Point stagePoint) { pointer(stagePoint, {}); }
+  void release(engine::Point stagePoint) { pointer(stagePoint, {"mouseup", "1"}); }
+
+ private:
+  // The pointer to a stage point, through the letterbox of the window's present size, then the
+  // xdotool commands given.
+  void pointer(engine::Point stagePoint, const std::vector<std::string>& then) {
     XWindowAttributes a;
     XGetWindowAttributes(x_, window_, &a);
     host::Letterbox box = host::Letterbox::fit(a.width, a.height);
     int px = int(box.dx + stagePoint.x * box.scale), py = int(box.dy + stagePoint.y * box.scale);
-    pid_t tool = spawn({"xdotool", "mousemove", "--window", std::to_string(window_), std::to_string(px),
-                        std::to_string(py), "click", "1"});
-    waitpid(tool, nullptr, 0);
+    std::vector<std::string> command{"xdotool", "mousemove", "--window", std::to_string(window_),
+                                     std::to_string(px), std::to_string(py)};
+    command.insert(command.end(), then.begin(), then.end());
+    waitpid(spawn(command), nullptr, 0);
   }
 
- private:
   bool findWindow() {
     if (window_) return true;
     ::Window root = DefaultRootWindow(x_), parent, *children = nullptr;
@@ -195,6 +206,16 @@ class Guide {
 
   void wait(double seconds) {
     for (int i = 0; i < int(seconds * engine::kFramesPerSecond); ++i) session_->runtime().tick();
+  }
+
+  // Ticks until an object of the class stands on the stage (at most 20 s); the seconds it took.
+  double waitFor(const std::string& className) {
+    int ticks = 0;
+    for (int nth = 1; !find(session_->stage(), className, nth) && ticks < 20 * engine::kFramesPerSecond; nth = 1) {
+      session_->runtime().tick();
+      ++ticks;
+    }
+    return double(ticks) / engine::kFramesPerSecond;
   }
 
   // Where a tap lands on the first object of the class, found anywhere on the stage; taps it here too.
@@ -364,6 +385,34 @@ int main(int argc, char** argv) {
     measure(app, "memory game, a card tapped each second", seconds, [&](double t) {
       if (t >= tapped) app.tap(cards[size_t(tapped++) % cards.size()]);
     });
+
+    // A finger rubbing to and fro along a zigzag over the box, about one stage unit a millisecond.
+    auto rub = [&](const std::string& screen, engine::Rect box) {
+      auto along = [&](double t) {
+        double sweep = std::fmod(t * 1000 / box.width(), 2.0), row = std::fmod(t * 0.7, 1.0);
+        return engine::Point{box.left + box.width() * (sweep < 1 ? sweep : 2 - sweep), box.top + box.height() * row};
+      };
+      app.press(along(0));
+      measure(app, screen, seconds, [&](double t) { app.move(along(t)); });
+      app.release(along(seconds));
+    };
+    auto goWhenThere = [&](const std::string& className) {
+      double took = guide.waitFor(className);
+      std::this_thread::sleep_for(std::chrono::duration<double>(took + 0.5));
+      guide.wait(0.5);
+      go(className);
+      std::this_thread::sleep_for(1s);
+      guide.wait(1);
+    };
+    goWhenThere("actios5_139");
+    goWhenThere("actios64_201");
+    goWhenThere("c_a__611");
+    rub("scratch card, a finger rubbing", engine::Rect::of(300, 230, 420, 260));
+    guide.wait(seconds);
+    goWhenThere("actios5_139");
+    goWhenThere("actios67_2389");
+    goWhenThere("actiosc1_1213");
+    rub("colouring page, a finger colouring", engine::Rect::of(520, 300, 260, 250));
     peak = peakMegabytes(app.pid());
     session = since(entered);
   }
