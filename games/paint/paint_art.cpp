@@ -35,9 +35,9 @@ constexpr double kPenLeft = 222, kPenRight = 1100, kPenTop = 80, kPenCorner = 75
 constexpr double kPenSidePitch = 121;
 
 // A crayon, its tip towards its own -y, in the pen's colour.
-class PaintPen : public engine::MovieClip {
+class PaintPen : public StillClip {
  public:
-  explicit PaintPen(uint32_t colour) : MovieClip("PaintPen", stillTimeline()) {
+  explicit PaintPen(uint32_t colour) : StillClip("PaintPen") {
     setButtonMode(true);
     const double w = kPenWidth / 2, back = kPenLength / 2, shoulder = -kPenLength / 2 + 44;
     const bool dark = (((colour >> 16) & 0xFF) * 3 + ((colour >> 8) & 0xFF) * 6 + (colour & 0xFF)) < 400;
@@ -85,9 +85,9 @@ void controlFace(engine::Graphics& g, uint32_t colour) {
 }
 
 // The undo control: an arrow that turns back.
-class RetreatArrow : public engine::MovieClip {
+class RetreatArrow : public StillClip {
  public:
-  RetreatArrow() : MovieClip("RetreatArrow", stillTimeline()) {
+  RetreatArrow() : StillClip("RetreatArrow") {
     setButtonMode(true);
     auto& g = graphics();
     controlFace(g, 0xFFA726);
@@ -236,9 +236,9 @@ std::shared_ptr<engine::BitmapData> outlineRaster(const PaintPicture& picture, e
 }
 
 // `black`: the outline drawing, over the regions.
-class PageOutline : public engine::MovieClip {
+class PageOutline : public StillClip {
  public:
-  explicit PageOutline(const PaintPicture& picture) : MovieClip("PageOutline", stillTimeline()) {
+  explicit PageOutline(const PaintPicture& picture) : StillClip("PageOutline") {
     static std::map<const PaintPicture*, std::pair<std::shared_ptr<engine::BitmapData>, Point>> made;
     auto& [raster, topLeft] = made[&picture];
     if (!raster) raster = outlineRaster(picture, topLeft);
@@ -259,9 +259,11 @@ std::shared_ptr<engine::DisplayObject> paperShadow() {
 
 }  // namespace
 
-std::shared_ptr<const engine::Timeline> stillTimeline() {
+StillClip::StillClip(std::string className) : MovieClip(std::move(className), [] {
   static const auto timeline = engine::TimelineBuilder(1).build();
   return timeline;
+}()) {
+  addFrameScript(1, [this] { stop(); });
 }
 
 engine::Transform penPlace(int k) {

@@ -39,7 +39,7 @@ void replay(const engine::Graphics& from, engine::Graphics& to) {
 
 }  // namespace
 
-PaintRegion::PaintRegion(const Outline& outline) : MovieClip("PaintRegion", stillTimeline()) {
+PaintRegion::PaintRegion(const Outline& outline) : StillClip("PaintRegion") {
   auto& g = graphics();
   g.beginFill(0xFFFFFF);
   outline(g);

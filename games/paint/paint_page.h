@@ -9,6 +9,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/movie_clip.h"
+#include "games/paint/paint_art.h"
 #include "games/paint/paint_pens.h"
 #include "games/paint/paint_pictures.h"
 
@@ -19,7 +20,7 @@ namespace games::paint {
 // part of the region no higher region covers, so a frame copies one raster whatever the strokes
 // on it. The stroke keeps its vector path, not drawn again itself, so that the region's part of
 // the raster can be drawn anew when a stroke is taken away.
-class PaintRegion : public engine::MovieClip {
+class PaintRegion : public StillClip {
  public:
   explicit PaintRegion(const Outline& outline);
 
