@@ -301,7 +301,7 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_paint(cr);
   cairo_destroy(cr);
-  changed();
+  changed(Rect{left, top, right, bottom});
 }
 
 void BitmapData::erase(const BitmapData& other, Point at) {
@@ -352,11 +352,10 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
 }
 
 void Bitmap::pixelsChanged(const Rect& area) {
-  // Off the stage, or in a mask, what it changes is found only by the whole-object walk.
+  // Off the stage, what it changes is found only by the whole-object walk. In a mask, what the
+  // masked object shows changes where the mask's pixels did, and only there.
   Stage* s = stage();
-  bool inMask = false;
-  for (const DisplayObject* o = this; o && !inMask; o = o->parent()) inMask = o->isMask();
-  if (!s || inMask) {
+  if (!s) {
     markChanged();
     return;
   }

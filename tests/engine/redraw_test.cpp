@@ -246,5 +246,40 @@ TEST(Redraw, DrawingIntoABitmapRedrawsOnlyWhereItDrew) {
   cairo_destroy(cr);
 }
 
+// Erasing a little out of a bitmap that masks a drawing redraws about what was erased, and the
+// picture agrees with a full redraw.
+TEST(Redraw, ErasingALittleOutOfAMaskRedrawsOnlyThere) {
+  DrawingStage s;
+  Renderer renderer;
+  RedrawCheck check{s.runtime, renderer};
+  auto& cover = s.add<Shape>();
+  cover.graphics().beginFill(0x8855cc);
+  cover.graphics().drawRect(0, 0, 600, 500);
+  cover.setPosition(300, 100);
+  auto pixels = std::make_shared<BitmapData>(800, 800, 0xffffff, 1.0);
+  auto mask = std::make_shared<Bitmap>(pixels);
+  mask->setPosition(240, 0);
+  s.stage().addChild(mask);
+  cover.setMask(mask);
+  auto target = std::make_shared<BitmapData>(1280, 720);
+  cairo_t* cr = cairo_create(target->surface());
+  renderer.update(s.stage(), cr, 1.0, 0, 0, true);
+
+  Shape brush;
+  brush.graphics().lineStyle(100, 0xff0000);
+  brush.graphics().moveTo(300, 300);
+  brush.graphics().lineTo(320, 310);
+  pixels->erase(brush, {}, false);
+  auto rects = renderer.update(s.stage(), cr);
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_LT(rects[0].width, 130);
+  EXPECT_LT(rects[0].height, 120);
+  EXPECT_NEAR(rects[0].x, 240 + 250, 4);
+  cairo_destroy(cr);
+  pixels->erase(brush, Matrix{1, 0, 0, 1, 100, 80}, false);
+  EXPECT_TRUE(check.check());
+  EXPECT_TRUE(s.log.lines.empty()) << s.log.lines.front();
+}
+
 }  // namespace
 }  // namespace engine::testing
