@@ -8,14 +8,15 @@
 #   voice.sh CONTENT_TSV VOICES_TSV SOUND_DIR CACHE_DIR
 #
 # Speech comes from flite's slt voice (espeak-ng when flite fails), shaped with sox: leading and
-# trailing silence trimmed, short fades, 22050 Hz mono 16-bit, peak at -6 dBFS, so that a word
-# said over another (a tap that stops no sound) never clips. A line whose text
+# trailing silence trimmed, short fades, 22050 Hz mono 16-bit, peak at -1 dBFS like the feedback
+# sounds (the mixer plays every sound at half level, so a word said over another never clips).
+# A line whose text
 # and settings are unchanged since the last run is not synthesised again; its file is only touched
 # so that the build sees it as up to date.
 set -euo pipefail
 
 # Bump when the synthesis or shaping below changes, so that cached lines are made again.
-readonly RECIPE="voice-6 slt stretch=1.1 norm trim-0.2% fade norm-6 22050"
+readonly RECIPE="voice-7 slt stretch=1.1 norm trim-0.2% fade norm-1 22050"
 
 speak_one() {
   local name=$1 text=$2 sound_dir=$3 cache_dir=$4
@@ -37,7 +38,7 @@ speak_one() {
   # Fading in on the reversed audio fades out the end: silence trimming leaves the length unknown.
   sox "$raw" -b 16 -c 1 "$shaped" \
     norm -1 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% fade q 0.04 reverse fade q 0.01 \
-    rate -v 22050 norm -6 \
+    rate -v 22050 norm -1 \
     || { echo "voice: sox could not shape '$name'" >&2; return 1; }
   if [[ $(soxi -s "$shaped") -lt 2205 ]]; then
     echo "voice: '$name' came out shorter than 0.1 s: is its text ($text) speakable?" >&2
