@@ -182,8 +182,8 @@ struct Twinkle {
 };
 
 constexpr std::array<Twinkle, 9> kTwinkles{{
-    {300, 170, 0.9, 0, 0xFFC83D},  {980, 170, 1.0, 6, 0xFF7A1A},  {200, 450, 0.7, 12, 0x4CB944},
-    {1080, 470, 0.8, 18, 0x3D7EDB}, {420, 600, 0.6, 3, 0x9B59D0},  {860, 610, 0.6, 9, 0xFF6FB5},
+    {300, 170, 0.9, 0, 0xFFC83D},  {980, 170, 1.0, 6, 0xFF7A1A},  {260, 340, 0.7, 12, 0x4CB944},
+    {1020, 360, 0.8, 18, 0x3D7EDB}, {420, 600, 0.6, 3, 0x9B59D0},  {860, 610, 0.6, 9, 0xFF6FB5},
     {640, 70, 0.55, 15, 0xFFC83D}, {1180, 300, 0.5, 21, 0xE8505B}, {110, 270, 0.5, 7, 0xFFB020},
 }};
 
@@ -210,8 +210,9 @@ std::shared_ptr<const engine::Timeline> winTimeline() {
     };
     win.place(cup);
     auto popper = [] { return std::make_shared<engine::SvgArt>("party-popper", 200, 200); };
-    win.place(20, "", 1, kTwinkleFrames, popper, {90, 470});
-    win.place(21, "", 1, kTwinkleFrames, popper, {1190, 470, -1, 1});
+    // Above the bottom corners, where the way back stands.
+    win.place(20, "", 1, kTwinkleFrames, popper, {150, 360});
+    win.place(21, "", 1, kTwinkleFrames, popper, {1130, 360, -1, 1});
     win.place(31, "", 1, kTwinkleFrames, winHeart, {470, 560, 0.7, 0.7, -15, 1});
     win.place(32, "", 1, kTwinkleFrames, winHeart, {810, 560, 0.7, 0.7, 15, 1});
     return win.build();
