@@ -76,7 +76,7 @@ PanelButton::PanelButton(bool yes) : Button(yes ? "ButtonYes" : "ButtonNo") {
   g.noStroke();
 }
 
-MenuBackdrop::MenuBackdrop() : Container("MenuBackdrop") {
+MenuBackdrop::MenuBackdrop(bool withMascot) : Container("MenuBackdrop") {
   art::drawSky(graphics());
   auto& sun = addChild(std::make_shared<art::Sun>());
   sun.setPosition(art::kSunSpot.x, art::kSunSpot.y);
@@ -88,6 +88,7 @@ MenuBackdrop::MenuBackdrop() : Container("MenuBackdrop") {
   auto& title = addChild(std::make_shared<art::SproutTitle>());
   title.setPosition(art::kTitleSpot.x, art::kTitleSpot.y);
   title.setScale(art::kTitleScale);
+  if (!withMascot) return;
   auto& mascot = addChild(std::make_shared<art::Seedling>());
   mascot.setPosition(art::kMascotSpot.x, art::kMascotSpot.y);
   mascot.setScale(art::kMascotScale);

@@ -23,11 +23,11 @@ class PanelButton : public engine::Button {
   explicit PanelButton(bool yes);
 };
 
-// The picture behind the first and home menus: sky, sun, clouds and hills, the mascot in the
-// lower left corner; the middle stays free for the menu's buttons.
+// The picture behind the menus: sky, sun, clouds and hills, and the mascot in the lower left
+// corner unless a way out stands there; the middle stays free for the menu's buttons.
 class MenuBackdrop : public engine::Container {
  public:
-  MenuBackdrop();
+  explicit MenuBackdrop(bool withMascot);
 };
 
 // The start-up animation's sky, behind the pieces that the root's frames move.

@@ -19,7 +19,9 @@ void placeShell(engine::TimelineBuilder& root) {
   for (const auto& s : app::scenes()) {
     bool menu = s.pattern == app::EntryPattern::FirstMenu || s.pattern == app::EntryPattern::Home;
     if (menu || s.pattern == app::EntryPattern::Menu) {
-      root.place(1, "", app::at(root, s.id, menu ? 1 : 2), app::at(root, s.id, 2), make<MenuBackdrop>());
+      bool backCornerTaken = s.upCorner == app::UpCorner::BottomOnEvery;
+      root.place(1, "", app::at(root, s.id, menu ? 1 : 2), app::at(root, s.id, 2),
+                 [backCornerTaken] { return std::make_shared<MenuBackdrop>(!backCornerTaken); });
     }
   }
 
