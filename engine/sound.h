@@ -8,9 +8,10 @@
 
 namespace engine {
 
-// Every sound plays at this share of its recorded level. The assets peak just below full scale,
-// so two sounds together (a narration over a count, a feedback sound over a narration) stay
-// within it; summed at full level they clip.
+// Every sound plays at this share of its recorded level, so that any two together (a feedback
+// sound over a narration, a word tapped over another) stay within full scale: the feedback
+// sounds peak near 0.8 of it and would clip over a voice at full level. A test over the assets
+// holds the two loudest to it.
 inline constexpr double kMixGain = 0.5;
 
 // Plays sound assets for real (the desktop host's audio device).

@@ -189,16 +189,21 @@ TEST_F(SdlAudioTest, TwoLoudSoundsTogetherDoNotClip) {
   EXPECT_GT(loudest, 29000 * 2 * engine::kMixGain * 0.95);
 }
 
-// The app's own sounds: the two loudest of them, each at the mixing gain, sum below full scale.
+// The app's own sounds, as the manifest lists them: the two loudest, each at the mixing gain,
+// sum below full scale.
 TEST(SoundAssets, TheTwoLoudestTogetherStayWithinFullScale) {
+  const fs::path folder = fs::path(assetDirectory()) / "sounds";
+  std::ifstream manifest(folder / "sounds.tsv");
+  ASSERT_TRUE(manifest);
   std::vector<double> peaks;
-  for (const auto& entry : fs::directory_iterator(fs::path(assetDirectory()) / "sounds")) {
-    if (entry.path().extension() != ".wav") continue;
+  for (std::string line; std::getline(manifest, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const fs::path path = folder / (line.substr(0, line.find('\t')) + ".wav");
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    ASSERT_TRUE(SDL_LoadWAV(entry.path().c_str(), &spec, &data, &bytes)) << entry.path() << ": " << SDL_GetError();
-    ASSERT_EQ(spec.format, AUDIO_S16LSB) << entry.path();
+    ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) << path << ": " << SDL_GetError();
+    ASSERT_EQ(spec.format, AUDIO_S16LSB) << path;
     int peak = 0;
     for (Uint32 i = 0; i + 1 < bytes; i += 2) {
       peak = std::max(peak, std::abs(int(int16_t(data[i] | (data[i + 1] << 8)))));
