@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/movie_clip.h"
 
@@ -23,5 +24,10 @@ class ConnectDots : public engine::MovieClip {
 
   ConnectDots(std::string className, int lines, std::shared_ptr<const engine::Timeline> timeline);
 };
+
+// Where the number of dot i of an outline stands, `away` from the dot: outside the outline,
+// halfway between the two lines that meet there, so that it never sits between its dot and a
+// neighbour (a house's eaves put two dots side by side on one line from the middle).
+engine::Point dotLabelSpot(const std::vector<engine::Point>& dots, size_t i, double away);
 
 }  // namespace navigation

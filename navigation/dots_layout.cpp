@@ -167,10 +167,8 @@ std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
             for (size_t i = 0; i < corners.size(); ++i) {
               g.beginFill(i == 0 ? 0x43A047 : art::kInk);
               g.drawCircle(corners[i].x, corners[i].y, dotSize);
-              double away = std::hypot(corners[i].x, corners[i].y);
-              double push = dotSize * 3.2 / std::max(away, 1.0);
-              c.addChild(art::text(std::to_string(i + 1), dotSize * 3.4, art::kInk, corners[i].x * (1 + push),
-                                   corners[i].y * (1 + push)));
+              Point label = dotLabelSpot(corners, i, dotSize * 3.2);
+              c.addChild(art::text(std::to_string(i + 1), dotSize * 3.4, art::kInk, label.x, label.y));
             }
             g.endFill();
           }));
@@ -228,6 +226,26 @@ art::Face itemFace(const DotsPicture& p, int index) {
 }
 
 }  // namespace
+
+Point dotLabelSpot(const std::vector<Point>& dots, size_t i, double away) {
+  size_t n = dots.size();
+  Point at = dots[i], before = dots[(i + n - 1) % n], after = dots[(i + 1) % n];
+  auto unit = [](Point from, Point to) {
+    double length = std::max(std::hypot(to.x - from.x, to.y - from.y), 1e-9);
+    return Point{(to.x - from.x) / length, (to.y - from.y) / length};
+  };
+  Point toBefore = unit(at, before), toAfter = unit(at, after);
+  Point out{-(toBefore.x + toAfter.x), -(toBefore.y + toAfter.y)};
+  double turn = (at.x - before.x) * (after.y - at.y) - (at.y - before.y) * (after.x - at.x);
+  double area = 0;
+  for (size_t k = 0; k < n; ++k) area += dots[k].x * dots[(k + 1) % n].y - dots[(k + 1) % n].x * dots[k].y;
+  // At a corner that turns against the outline's own direction the bisector points inside.
+  if (turn * area < 0) out = {-out.x, -out.y};
+  double length = std::hypot(out.x, out.y);
+  // Along a straight run, or where it folds back, the way out is away from the middle.
+  if (length < 1e-6 || std::abs(turn) < 1e-9) out = at, length = std::max(std::hypot(at.x, at.y), 1.0);
+  return {at.x + out.x / length * away, at.y + out.y / length * away};
+}
 
 void placeConnectDots(engine::TimelineBuilder& root) {
   const auto& all = pictures();
