@@ -20,8 +20,9 @@ using engine::Point;
 constexpr double kOutlineWidth = 7;
 constexpr double kDetailWidth = 6;
 constexpr uint32_t kOutlineInk = 0x1A1A1A;
-// Outline pixels per unit, as the strokes' rasters have.
-constexpr double kOutlineDensity = 2;
+// Outline pixels per unit, as the strokes' raster has: a unit a pixel is copied straight at the
+// stage's own size and only stretched in a larger window, never shrunk through a slow filter.
+constexpr double kOutlineDensity = 1;
 
 constexpr double kPenWidth = 96;
 constexpr double kPenLength = 124;
