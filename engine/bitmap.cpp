@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -207,11 +208,20 @@ BitmapData::BitmapData(int width, int height, uint32_t rgb, double alpha) : surf
 
 BitmapData::~BitmapData() { cairo_surface_destroy(surface_); }
 
+namespace {
+uint64_t nextPixelsVersion() {
+  static std::atomic<uint64_t> versions{0};
+  return ++versions;
+}
+}  // namespace
+
 void BitmapData::changed() {
+  version_ = nextPixelsVersion();
   for (Bitmap* viewer : viewers_) viewer->markChanged();
 }
 
 void BitmapData::changed(const Rect& area) {
+  version_ = nextPixelsVersion();
   for (Bitmap* viewer : viewers_) viewer->pixelsChanged(area);
 }
 
@@ -342,7 +352,10 @@ Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing)
   data_->viewers_.push_back(this);
 }
 
-Bitmap::~Bitmap() { std::erase(data_->viewers_, this); }
+Bitmap::~Bitmap() {
+  std::erase(data_->viewers_, this);
+  if (raster_) cairo_surface_destroy(raster_);
+}
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
   std::erase(data_->viewers_, this);
@@ -352,10 +365,16 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
 }
 
 void Bitmap::pixelsChanged(const Rect& area) {
-  // Off the stage, what it changes is found only by the whole-object walk. In a mask, what the
-  // masked object shows changes where the mask's pixels did, and only there.
+  // Off the stage, or in a held button (drawn smaller than its transform says), what it changes
+  // is found only by the whole-object walk. In a mask, what the masked object shows changes where
+  // the mask's pixels did, and only there.
   Stage* s = stage();
-  if (!s) {
+  bool held = false;
+  for (const DisplayObject* o = this; o && !held; o = o->parent()) {
+    auto* button = dynamic_cast<const Button*>(o);
+    held = button && button->pressed();
+  }
+  if (!s || held) {
     markChanged();
     return;
   }
@@ -375,13 +394,53 @@ bool Bitmap::hitContent(Point local) const {
   return data_->alphaAt(int(std::floor(local.x)), int(std::floor(local.y))) > 0;
 }
 
+// One for one on whole device pixels the pixels are copied as they are. Scaled or turned, they
+// are resampled whole first: resampling only the part of them a redraw covers can step through
+// the source a hair differently and differ from a full redraw by a level.
 void Bitmap::paint(cairo_t* cr, double alpha) const {
   if (data_->width() == 0 || data_->height() == 0) return;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
   cairo_save(cr);
-  cairo_set_source_surface(cr, data_->surface(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  bool asItIs = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+  RasterKey key{data_.get(), data_->version(), smoothing_, m.xx, m.yx, m.xy, m.yy};
+  if (!asItIs && !(key == rasterKey_)) resample(key);
+  if (!asItIs && raster_) {
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, raster_, std::round(m.x0) + rasterX_, std::round(m.y0) + rasterY_);
+  } else {
+    cairo_set_source_surface(cr, data_->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  }
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
+}
+
+void Bitmap::resample(const RasterKey& key) const {
+  rasterKey_ = key;
+  Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(contentBounds());
+  double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
+  double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
+  bool fits = width > 0 && height > 0 && width <= BitmapData::kMaxSide && height <= BitmapData::kMaxSide;
+  if (raster_ && (!fits || cairo_image_surface_get_width(raster_) != int(width) ||
+                  cairo_image_surface_get_height(raster_) != int(height))) {
+    cairo_surface_destroy(raster_);
+    raster_ = nullptr;
+  }
+  if (!fits) return;
+  if (!raster_) raster_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  cairo_t* rc = cairo_create(raster_);
+  cairo_set_operator(rc, CAIRO_OPERATOR_SOURCE);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, key.xx, key.yx, key.xy, key.yy, -left, -top);
+  cairo_set_matrix(rc, &m);
+  cairo_set_source_surface(rc, data_->surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(rc), smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_paint(rc);
+  cairo_destroy(rc);
+  cairo_surface_flush(raster_);
+  rasterX_ = int(left);
+  rasterY_ = int(top);
 }
 
 }  // namespace engine

@@ -59,6 +59,8 @@ class BitmapData {
   // Says only the pixels in `area` changed: a Bitmap showing them on the stage is redrawn there
   // alone, so that drawing a little into a large bitmap redraws a little.
   void changed(const Rect& area);
+  // Changes with every change of the pixels, to a value no bitmap in the process has had.
+  uint64_t version() const { return version_; }
 
  private:
   friend class Bitmap;
@@ -66,6 +68,7 @@ class BitmapData {
 
   cairo_surface_t* surface_;
   std::vector<Bitmap*> viewers_;
+  uint64_t version_ = 0;
 };
 
 struct PictureSize {
@@ -101,8 +104,22 @@ class Bitmap : public DisplayObject, public Painted {
   // Its pixels in `area` (its own space) changed, nothing else about it.
   void pixelsChanged(const Rect& area);
 
+  // The pixels resampled to a device scale or turn, drawn whole and copied to the nearest
+  // whole device pixel: the same pixels however little of the stage is being redrawn.
+  struct RasterKey {
+    const BitmapData* data = nullptr;
+    uint64_t version = 0;
+    bool smoothing = true;
+    double xx = 0, yx = 0, xy = 0, yy = 0;
+    bool operator==(const RasterKey&) const = default;
+  };
+  void resample(const RasterKey& key) const;
+
   std::shared_ptr<BitmapData> data_;
   bool smoothing_;
+  mutable RasterKey rasterKey_;
+  mutable cairo_surface_t* raster_ = nullptr;  // null: too large for one, drawn directly
+  mutable int rasterX_ = 0, rasterY_ = 0;
 };
 
 }  // namespace engine

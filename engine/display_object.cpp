@@ -224,4 +224,11 @@ bool Container::hitTestPoint(Point stagePoint) const {
                      [&](const auto& c) { return c->hitTestPoint(stagePoint); });
 }
 
+Matrix Button::pressedLook() const {
+  Rect bounds = localBounds();
+  if (!pressed_ || bounds.empty()) return {};
+  double cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
+  return {kPressedScale, 0, 0, kPressedScale, cx * (1 - kPressedScale), cy * (1 - kPressedScale)};
+}
+
 }  // namespace engine

@@ -223,10 +223,14 @@ class Container : public DisplayObject {
 // a finger holds it down it is drawn slightly smaller, so that a child sees the press land.
 class Button : public Container {
  public:
+  static constexpr double kPressedScale = 0.94;
+
   explicit Button(std::string className = "SimpleButton") : Container(std::move(className)) {
     setButtonMode(true);
   }
   bool pressed() const { return pressed_; }
+  // What the press does to its drawing, in its own space: smaller about its middle.
+  Matrix pressedLook() const;
   void setPressed(bool v) {
     if (pressed_ == v) return;
     pressed_ = v;

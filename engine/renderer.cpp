@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr double kPressedScale = 0.94;
 // A mask may itself be masked; a chain this deep is a loop (an object masked by its ancestor).
 constexpr int kMaxMaskDepth = 8;
 
@@ -323,13 +322,7 @@ class TreePainter {
 
   void pressedLook(const DisplayObject& object) {
     auto* button = dynamic_cast<const Button*>(&object);
-    if (!button || !button->pressed()) return;
-    Rect bounds = button->localBounds();
-    if (bounds.empty()) return;
-    double cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
-    cairo_translate(cr_, cx, cy);
-    cairo_scale(cr_, kPressedScale, kPressedScale);
-    cairo_translate(cr_, -cx, -cy);
+    if (button && button->pressed()) applyMatrix(cr_, button->pressedLook());
   }
 
   // The object drawn offscreen, then shown through the alpha of its mask's drawing. The mask

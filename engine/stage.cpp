@@ -72,6 +72,11 @@ std::vector<Rect> Stage::takeDamage() {
 
 Rect Stage::settle(DisplayObject& o, const Matrix& toStage, bool redraw, std::vector<Rect>& damage) {
   if (!redraw && !o.changed_ && !o.subtreeChanged_) return o.paintedArea_;
+  // A held button is drawn smaller about the middle of all it holds: whatever changes in it may
+  // move all of it.
+  auto* button = dynamic_cast<const Button*>(&o);
+  bool held = button && button->pressed();
+  if (held) o.changed_ = true;
   bool top = o.changed_ && !redraw;
   redraw = redraw || o.changed_;
   if (top) addTo(damage, o.paintedArea_);
@@ -80,6 +85,7 @@ Rect Stage::settle(DisplayObject& o, const Matrix& toStage, bool redraw, std::ve
   Matrix local = o.parent_ ? o.localMatrix() : Matrix{};
   if (o.visible_ && local.drawable()) {
     Matrix m = local.then(toStage);
+    if (held) m = button->pressedLook().then(m);
     area = stageBox(m, o.inkBounds());
     if (auto* container = dynamic_cast<Container*>(&o)) {
       for (const auto& child : container->children()) area.add(settle(*child, m, redraw, damage));

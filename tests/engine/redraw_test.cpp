@@ -5,6 +5,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/movie_clip.h"
+#include "engine/paint.h"
 #include "engine/redraw_check.h"
 #include "engine/text_field.h"
 #include "tests/engine/render_support.h"
@@ -148,6 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
                  dot.graphics().drawCircle(30, 20, 8);
                  c.picture->bitmapData().draw(dot);
                }},
+        Change{"PixelsDrawnInAPressedButton",
+               [](Scene& c) {
+                 // Far from the button's middle, where pressing moves it most.
+                 auto& shown = c.s.addTo<Bitmap>(*c.button, std::make_shared<BitmapData>(40, 40, 0x0000ff, 1.0));
+                 shown.setPosition(-300, -250);
+                 c.button->setPressed(true);
+                 c.check.check();
+                 Shape dot;
+                 dot.graphics().beginFill(0xffffff);
+                 dot.graphics().drawCircle(38, 38, 6);
+                 shown.bitmapData().draw(dot);
+               }},
         Change{"OtherPixelsShown",
                [](Scene& c) { c.picture->setBitmapData(std::make_shared<BitmapData>(90, 30, 0x2222ff, 1.0)); }},
         Change{"ChildAdded",
@@ -191,20 +204,32 @@ TEST(Redraw, AStillStageDrawsNothingAndAChangeOnlyItsPart) {
   cairo_destroy(cr);
 }
 
-// Pixels changed behind the tracker's back (drawn into a bitmap's surface with no word of it)
-// are what the check is there to catch.
+// A kind that paints from state of its own and forgets to say when that state changes: the
+// stale pixels it leaves are what the check is there to catch.
+class Gauge : public DisplayObject, public Painted {
+ public:
+  Gauge() : DisplayObject("Gauge") {}
+  double level = 40;
+  Rect contentBounds() const override { return Rect::of(0, 0, 200, 30); }
+  void paint(cairo_t* cr, double alpha) const override {
+    cairo_rectangle(cr, 0, 0, level, 30);
+    cairo_set_source_rgba(cr, 0.1, 0.5, 0.2, alpha);
+    cairo_fill(cr);
+  }
+};
+
 TEST(Redraw, TheCheckCatchesAChangeNobodyReported) {
   Scene scene;
+  auto& gauge = scene.s.add<Gauge>();
+  gauge.setPosition(600, 600);
   ASSERT_TRUE(scene.check.check());
-  cairo_t* cr = cairo_create(scene.picture->bitmapData().surface());
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+  gauge.level = 180;
   EXPECT_FALSE(scene.check.check());
   ASSERT_EQ(scene.s.log.lines.size(), 1u);
   EXPECT_EQ(scene.s.log.lines[0].rfind("fail redraw: tick 0: redrawing what changed leaves ", 0), 0u)
       << scene.s.log.lines[0];
-  scene.picture->bitmapData().changed();
+  gauge.level = 90;
+  gauge.markChanged();
   EXPECT_TRUE(scene.check.check());
 }
 
