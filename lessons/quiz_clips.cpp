@@ -1,5 +1,7 @@
 #include "lessons/quiz_clips.h"
 
+#include <algorithm>
+
 #include "app/room.h"
 #include "app/scenes.h"
 #include "engine/runtime.h"
@@ -7,6 +9,8 @@
 namespace lessons {
 
 namespace {
+
+constexpr const char* kTryAgain = "try_again";
 
 void onClickOf(engine::MovieClip& owner, const char* child, std::function<void(engine::Event&)> run) {
   owner.child(child).addEventListener(engine::EventType::Click, "aa", &owner, std::move(run));
@@ -47,7 +51,14 @@ WrongAnswer::WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline>
 
 void WrongAnswer::aa(engine::Event&) {
   gotoAndPlay(2);
-  if (kind_ == WrongKind::WithMascot) app::rootOf(*this).child<engine::MovieClip>("n").play();
+  if (kind_ == WrongKind::WithMascot) {
+    app::rootOf(*this).child<engine::MovieClip>("n").play();
+    return;
+  }
+  // A child who hammers the wrong answers hears one "try again" to its end, not a stammer of
+  // them over each other.
+  auto sounding = runtime().mixer().playing();
+  if (std::find(sounding.begin(), sounding.end(), kTryAgain) == sounding.end()) runtime().playSound(kTryAgain);
 }
 
 QuizReward::QuizReward(std::shared_ptr<const engine::Timeline> look)

@@ -120,7 +120,6 @@ std::shared_ptr<const engine::Timeline> wrongLook(const art::Face& face, WrongKi
   };
   b.place(button);
   if (kind == WrongKind::OwnReaction) {
-    b.sound(2, "try_again");
     engine::Placement sprout{2,
                              "",
                              2,

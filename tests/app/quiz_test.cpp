@@ -120,6 +120,20 @@ TEST(Quizzes, TheRightPickAdvancesWhenTheRewardEnds) {
   EXPECT_TRUE(has(lines, "sound quiz_letter_b"));
 }
 
+// Wrong answers hammered one after another say "try again" once, to its end, not over each
+// other; once it has ended, the next wrong tap says it again.
+TEST(Quizzes, HammeredWrongAnswersSayTryAgainOnce) {
+  auto lines = drive(open(app::SceneId::QuizCounting) + "tick 1\n" +
+                     "tap no/@actiosg_no_1863:1\nwait 300\ntap no/@actiosg_no_1863:1\ntap no/@actiosg_no_1863:2\n" +
+                     "tick 1\nstate\nwait 3000\ntap no/@actiosg_no_1863:2\n");
+  auto state = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("state ", 0) == 0; });
+  ASSERT_NE(state, lines.end());
+  EXPECT_EQ(std::count(lines.begin(), state, "sound try_again"), 1);
+  EXPECT_EQ(std::count(state, lines.end(), "sound try_again"), 1);
+  json sounds = payload(*state)["sounds"];
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "try_again"), 1);
+}
+
 // A second tap on the right answer during the reward silences it, and the step still moves on
 // once; wrong taps during the reward change nothing.
 TEST(Quizzes, TapsDuringTheRewardAdvanceOnce) {
