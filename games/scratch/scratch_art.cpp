@@ -294,7 +294,9 @@ engine::Factory surface() {
 
 // The hint: a hand that shows where the first stroke starts and which way it goes, again and again.
 engine::Factory hint(const ScratchItem& item) {
-  std::vector<Point> first = guideStrokes(item).front();
+  // The stroke is measured when the hand first moves, not while the root timeline is built: the
+  // glyphs of all 36 screens would otherwise be laid out before the app shows its first frame.
+  auto first = std::make_shared<std::vector<Point>>();
   engine::TimelineBuilder b(kHintFrames);
   engine::Placement hand{1,
                          "",
@@ -305,11 +307,12 @@ engine::Factory hint(const ScratchItem& item) {
                          }),
                          {},
                          {}};
-  hand.motion = [first](int n) {
+  hand.motion = [first, &item](int n) {
+    if (first->empty()) *first = guideStrokes(item).front();
     constexpr int kFadeIn = 6, kMoving = 28, kFadeOut = 8;
     double t = std::clamp(double(n - kFadeIn) / kMoving, 0.0, 1.0);
     double eased = t * t * (3 - 2 * t);
-    Point at = pointAlong(first, 0.7 * eased);
+    Point at = pointAlong(*first, 0.7 * eased);
     double alpha = n < kFadeIn                        ? double(n) / kFadeIn
                    : n < kFadeIn + kMoving            ? 1.0
                    : n < kFadeIn + kMoving + kFadeOut ? 1.0 - double(n - kFadeIn - kMoving) / kFadeOut
