@@ -29,7 +29,8 @@ constexpr int kRewardDepth = 1050;
 constexpr int kFireworksDepth = 1060;
 
 constexpr Point kQuestionAt{760, 110};
-constexpr Point kMascotAt{1150, 630};
+// Right of the answers, four of them included.
+constexpr Point kMascotAt{1200, 640};
 constexpr uint32_t kShapeFill = 0xFFA726;  // one colour for every shape, so the shape is the cue
 
 struct Row {
@@ -284,9 +285,10 @@ std::shared_ptr<const engine::Timeline> mascotLook() {
             auto& g = c.graphics();
             g.beginFill(art::kPaper);
             g.lineStyle(4, art::darker(art::kPaper, 0.25));
-            g.drawRoundRect(-260, -150, 230, 70, 34);
+            // Left of the sprout and below the answers, so that it covers none of them.
+            g.drawRoundRect(-285, -50, 215, 70, 34);
             g.endFill();
-            c.addChild(art::text("Try again!", 34, art::kInk, -145, -115));
+            c.addChild(art::text("Try again!", 34, art::kInk, -177, -15));
             c.setPointerTransparent(true);
           }));
   return b.build();

@@ -134,6 +134,44 @@ TEST(Quizzes, HammeredWrongAnswersSayTryAgainOnce) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "try_again"), 1);
 }
 
+// The sprout that says "try again" keeps clear of the answers, on every step of every quiz.
+TEST(Quizzes, TheMascotStandsClearOfTheAnswers) {
+  std::string script = "tick 100\n";
+  for (const auto& quiz : quizzes()) {
+    for (size_t k = 0; k < quiz.steps.size(); ++k)
+      script += "jump " + std::string(app::nameOf(quiz.scene)).substr(6) + " " + std::to_string(k + 2) +
+                "\ntick 30\ntree\n";
+  }
+  int screens = 0;
+  std::vector<json> boxes;
+  json mascot;
+  auto check = [&] {
+    if (mascot.is_null()) return;
+    ++screens;
+    EXPECT_GE(boxes.size(), 3u) << "screen " << screens;
+    for (const auto& box : boxes) {
+      bool apart = box[2] < mascot[0] || mascot[2] < box[0] || box[3] < mascot[1] || mascot[3] < box[1];
+      EXPECT_TRUE(apart) << "screen " << screens << ": answer " << box << " under the sprout " << mascot;
+    }
+  };
+  for (const auto& line : drive(script)) {
+    if (line.rfind("tree ", 0) != 0) continue;
+    json o = payload(line);
+    std::string path = o["path"], cls = o["class"];
+    if (path.empty()) {
+      check();
+      boxes.clear();
+      mascot = nullptr;
+    } else if (path == "n") {
+      mascot = o["stageBounds"];
+    } else if ((path.rfind("no/", 0) == 0 && o["depth"] == 2) || cls == "s_abc1__2441" || cls == "s_123_10_2523") {
+      boxes.push_back(o["stageBounds"]);
+    }
+  }
+  check();
+  EXPECT_GT(screens, 60);
+}
+
 // A second tap on the right answer during the reward silences it, and the step still moves on
 // once; wrong taps during the reward change nothing.
 TEST(Quizzes, TapsDuringTheRewardAdvanceOnce) {
