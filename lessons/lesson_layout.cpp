@@ -587,7 +587,7 @@ art::Face arrowFace(bool next) {
 }
 
 // The picture clips of a lesson screen that its narration starts, and the companion `a`. A
-// scratch screen shows only the hint (the letter or number is under the scratch card); a tracing
+// scratch screen shows none (the letter or number is under the scratch card, with its hint); a tracing
 // screen that the scratch room does not lay out shows its letter or number card at rest.
 void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const ContentRow& row, int at,
                  bool scratch) {
@@ -596,7 +596,9 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
   };
   std::string key(row.key);
   if (lesson.tracing) {
-    place(1, "a1", rubHint(), kHintAt);
+    // On a scratch screen the card's own hand shows where to rub; `a1` stays, drawing nothing,
+    // for the narration that starts it.
+    place(1, "a1", scratch ? pictureClip("RubHint", engine::TimelineBuilder(40).build()) : rubHint(), kHintAt);
     if (!scratch) {
       place(0, "a", pictureClip("Card_" + key, engine::TimelineBuilder(1).place(1, "", 1, 1, subjectLook(row, false)).build()),
             kSubjectAt);
