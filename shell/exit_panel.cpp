@@ -67,6 +67,7 @@ void ExitPanel::setUp() {
   stop();
   setVisible(false);
   child<engine::MovieClip>("playHand").stop();
+  child<engine::MovieClip>("boyMovie").stop();
   child("button_yes").addEventListener(EventType::MouseDown, "fl_CloseWindoww1", this,
                                        [this](Event& e) { fl_CloseWindoww1(e); });
   child("button_No").addEventListener(EventType::MouseDown, "fl_CloseWindowwn1", this,
@@ -79,6 +80,11 @@ void ExitPanel::setUp() {
                           [this, k](Event& e) { fl_ClickToGoToWebPage(k, e); });
   }
   for (int k = 1; k <= kSlots; ++k) startPicture(k, base);
+}
+
+void ExitPanel::open() {
+  setVisible(true);
+  if (auto* mascot = dynamic_cast<engine::MovieClip*>(findChild("boyMovie"))) mascot->gotoAndPlay(1);
 }
 
 void ExitPanel::startLinkText(int k, const std::string& base) {

@@ -12,7 +12,9 @@ namespace shell {
 
 // The exit confirmation panel, standing on the root as `ExitClipe`. It sets itself up hidden on
 // its frame 2 and starts its six promotion requests there, shown or not; BACK on the home
-// screen and the exit button show it; `button_No` hides it, `button_yes` quits.
+// screen and the exit button show it (`open`); `button_No` hides it, `button_yes` quits. The
+// mascot `boyMovie` waves only while the panel shows: hidden, it would cost every tick of the
+// screens beneath for nothing anyone sees.
 //
 // Three promotion slots, k = 1, 2, 3, each with a link text (/drive/{k+3}.txt) shown in
 // `textAk` and a picture (/drive/{k+3}.jpg) laid over its placeholder `demokAx`; `infoBox`
@@ -27,6 +29,9 @@ class ExitPanel : public engine::MovieClip {
   static constexpr int kMaxPictureSide = 2048;
 
   ExitPanel();
+
+  // Shows the panel and sets the mascot waving from its first frame.
+  void open();
 
   void fl_GoogolePlayButtonm2(engine::Event& event);
   void fl_CloseWindoww1(engine::Event& event);

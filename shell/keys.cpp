@@ -1,5 +1,6 @@
 // Start-up, the BACK and MENU keys, and the exit button.
 #include "engine/runtime.h"
+#include "shell/exit_panel.h"
 #include "shell/root_timeline.h"
 
 namespace shell {
@@ -26,7 +27,7 @@ void RootTimeline::armExitButton() {
 
 void RootTimeline::fl_CloseWindow(engine::Event&) {
   runtime().stopAllSounds();
-  child("ExitClipe").setVisible(true);
+  child<ExitPanel>("ExitClipe").open();
   AdMob_setVisibility_F();
 }
 
@@ -38,10 +39,10 @@ void RootTimeline::onKeyDown1(engine::Event& event) {
   event.stopImmediatePropagation();
   if (outPro != 0) return;
   if (currentFrameLabel() == app::kExitPanelLabel) {
-    auto& panel = child("ExitClipe");
+    auto& panel = child<ExitPanel>("ExitClipe");
     if (panel.visible()) return;
     runtime().stopAllSounds();
-    panel.setVisible(true);
+    panel.open();
     AdMob_setVisibility_F();
   } else {
     runtime().stopAllSounds();

@@ -202,9 +202,12 @@ TEST_F(ExitPanelTest, AnArrowRestartsItsLoadingPictureOnceAndDoesNothingOnceItAr
 TEST_F(ExitPanelTest, ClosingAndReopeningSendsNoRequestAndRewindsTheAnimations) {
   start();
   ASSERT_TRUE(settle());
+  auto& mascot = panel().child<engine::MovieClip>("boyMovie");
+  EXPECT_FALSE(mascot.playing());  // hidden, it costs no tick
   session->stage().keyDown("back");  // the first menu is labelled "EXitPanel": BACK opens it
   ASSERT_TRUE(panel().visible());
   ticks(5);
+  EXPECT_EQ(mascot.currentFrame(), 6);
   press(at("button_No"));  // acts on the press, before the finger lifts
   EXPECT_FALSE(panel().visible());
   session->stage().pointerUp({0, 0});
@@ -216,6 +219,8 @@ TEST_F(ExitPanelTest, ClosingAndReopeningSendsNoRequestAndRewindsTheAnimations) 
   session->stage().keyDown("back");
   ticks(10);
   EXPECT_TRUE(panel().visible());
+  EXPECT_TRUE(mascot.playing());  // waving again from its first frame
+  EXPECT_EQ(mascot.currentFrame(), 11);
   EXPECT_TRUE(panel().image[0]);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(server.requests(picturePath(k)) + server.requests(textPath(k)), 2);
   press(at("button_yes"));
