@@ -10,19 +10,22 @@ namespace {
 
 constexpr int kPageDepth = 1000;
 
+// The colouring picture of a chooser's item. The pictures are drawn up on the first entry to a
+// page, not at launch, where their outlines would cost time before the first frame.
+const paint::PaintPicture& pictureOf(std::string_view item) {
+  for (const auto& p : paint::paintPictures()) {
+    if (p.item == item) return p;
+  }
+  throw std::logic_error("no colouring page of " + std::string(item));
+}
+
 // Each item screen shows the page whose picture is the chooser's picture of that item.
 void placePages(engine::TimelineBuilder& root) {
-  const auto pictures = paint::paintPictures();
   for (const auto& [scene, span] : app::framesOf(app::RoomId::Paint)) {
     for (int frame = span.first; frame <= span.last; ++frame) {
       const std::string_view item = navigation::itemPicture(scene->id, frame - 3);
-      const paint::PaintPicture* picture = nullptr;
-      for (const auto& p : pictures) {
-        if (p.item == item) picture = &p;
-      }
-      if (!picture) throw std::logic_error("no colouring page of " + std::string(item));
       const int at = app::at(root, scene->id, frame);
-      root.place(kPageDepth, "paint", at, at, [picture] { return std::make_shared<paint::PaintPage>(*picture); });
+      root.place(kPageDepth, "paint", at, at, [item] { return std::make_shared<paint::PaintPage>(pictureOf(item)); });
     }
   }
 }

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "app/room.h"
 #include "games/scratch/scratch_art.h"
 #include "games/scratch/scratch_members.h"
@@ -10,6 +12,15 @@ namespace {
 
 constexpr int kScratchDepth = 1000;
 
+// Member k's timeline, built on the first entry to its screen and kept: fitting its glyph to
+// the card takes long enough to matter at launch, times every member.
+std::shared_ptr<const engine::Timeline> timelineOf(size_t k) {
+  static std::map<size_t, std::shared_ptr<const engine::Timeline>> built;
+  auto& timeline = built[k];
+  if (!timeline) timeline = scratch_art::scratchTimeline(kScratchMembers[k], int(k));
+  return timeline;
+}
+
 void placeScratchScreens(engine::TimelineBuilder& root) {
   for (size_t k = 0; k < kScratchMembers.size(); ++k) {
     const auto [scene, frame] = screenOf(k);
@@ -17,9 +28,7 @@ void placeScratchScreens(engine::TimelineBuilder& root) {
     const ScratchMember& member = kScratchMembers[k];
     const int at = app::at(root, scene, frame);
     root.place(kScratchDepth, "ms", at, at,
-               [&member, timeline = scratch_art::scratchTimeline(member, int(k))] {
-                 return std::make_shared<ScratchRevealClip>(member, timeline);
-               },
+               [&member, k] { return std::make_shared<ScratchRevealClip>(member, timelineOf(k)); },
                {scratch_art::kClipAt.x, scratch_art::kClipAt.y});
   }
 }
