@@ -1,5 +1,7 @@
 #include "lessons/lesson_clips.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -135,8 +137,35 @@ TapClip::TapClip(const TapMember& member, std::shared_ptr<const engine::Timeline
   }
 }
 
+namespace {
+
+// The tap clips under `from` that are saying their word now.
+void collectSpeaking(engine::DisplayObject& from, std::vector<TapClip*>& out) {
+  if (auto* tap = dynamic_cast<TapClip*>(&from); tap && tap->saysWord()) out.push_back(tap);
+  if (auto* container = dynamic_cast<engine::Container*>(&from)) {
+    for (const auto& child : container->children()) collectSpeaking(*child, out);
+  }
+}
+
+}  // namespace
+
+bool TapClip::saysWord() const {
+  if (!playing() || currentFrame() < 2) return false;
+  for (const auto& sound : timeline().sounds) {
+    if (sound.frame != 2) continue;
+    int frames = int(std::ceil(runtime().soundLibrary().durationMs(sound.name) * engine::kFramesPerSecond / 1000));
+    if (currentFrame() <= 2 + frames) return true;
+  }
+  return false;
+}
+
 void TapClip::aa(engine::Event&) {
-  if (member_.stopsSounds) runtime().stopAllSounds();
+  bool saysAWord = std::any_of(timeline().sounds.begin(), timeline().sounds.end(),
+                               [](const engine::FrameSound& s) { return s.frame == 2; });
+  std::vector<TapClip*> speaking;
+  if (saysAWord || member_.stopsSounds) collectSpeaking(app::rootOf(*this), speaking);
+  if (member_.stopsSounds || (saysAWord && !speaking.empty())) runtime().stopAllSounds();
+  for (TapClip* other : speaking) other->gotoAndStop(1);
   if (member_.rewindsNarration) fromRoot(*this, {"ss"}).gotoAndStop(1);
   if (member_.rewindsCompanion) fromRoot(*this, {"a"}).gotoAndStop(1);
   if (member_.startsCompanion) {

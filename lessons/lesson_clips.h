@@ -139,7 +139,9 @@ const TapMember& tapMember(std::string_view className);
 
 // A picture that answers a tap: a click on its `a` does what its member says, then the clip
 // plays its animation once (saying its word again) and rests at frame 1; a click while it plays
-// starts it again from frame 2.
+// starts it again from frame 2. Whatever its member, a tap that says a word first silences the
+// word of any tap clip still saying one (itself too), and puts that clip back to rest: one word
+// at a time, never one started over another.
 class TapClip : public engine::MovieClip {
  public:
   // The shortest animation that still reaches every member's frame action.
@@ -147,6 +149,8 @@ class TapClip : public engine::MovieClip {
   TapClip(const TapMember& member, std::shared_ptr<const engine::Timeline> timeline);
 
   void aa(engine::Event& event);
+  // Whether the clip is on the frames on which its word sounds.
+  bool saysWord() const;
 
  private:
   const TapMember& member_;

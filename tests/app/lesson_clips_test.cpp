@@ -131,6 +131,32 @@ TEST(TapClips, APictureThatStopsNothingLeavesTheNarrationPlaying) {
   EXPECT_NE(std::find(tap, lines.end(), "sound word_bear"), lines.end());
 }
 
+// The sounds the last `state` line of the driver says are playing.
+std::vector<std::string> lastSounds(const std::vector<std::string>& lines) {
+  auto states = answers(lines, "state ");
+  if (states.empty()) return {"no state line"};
+  return states.back()["sounds"].get<std::vector<std::string>>();
+}
+
+// After the narration has ended, a tap that says a word cuts the word a tap clip still says
+// (another picture's, the letter card's or its own) and keeps only its own: one voice at a time.
+TEST(TapClips, ATapThatSaysAWordCutsTheTappedWordStillSounding) {
+  struct Case {
+    const char* taps;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"tap a\ntick 3\ntap a1/@sprite100_OverDown__494/a", "word_ball"},
+      {"tap a1/@sprite100_OverDown__494/a\ntick 3\ntap a1/@sprite100_OverDown__494/a", "word_ball"},
+      {"tap a2/@Symbol1copy10_588/a\ntick 3\ntap a1/@sprite100_OverDown__494/a", "word_ball"},
+      {"tap a1/@sprite100_OverDown__494/a\ntick 3\ntap a", "name_b"},
+  };
+  for (const Case& c : cases) {
+    auto lines = drive(std::string("tick 100\njump 4 5\ntick 330\n") + c.taps + "\ntick 2\nstate\n");
+    EXPECT_EQ(lastSounds(lines), std::vector<std::string>{c.says}) << c.taps;
+  }
+}
+
 // On the 7 screen a tap on the counting clip's first object counts seven objects, each with its
 // count, at the member's cue frames; a second tap part-way starts again from the first.
 TEST(CountingClips, ATapCountsEveryObjectOnItsCueAndASecondTapStartsAgain) {
