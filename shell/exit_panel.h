@@ -16,8 +16,8 @@ namespace shell {
 // mascot `boyMovie` waves only while the panel shows: hidden, it would cost every tick of the
 // screens beneath for nothing anyone sees.
 //
-// Three promotion slots, k = 1, 2, 3, each with a link text (/drive/{k+3}.txt) shown in
-// `textAk` and a picture (/drive/{k+3}.jpg) laid over its placeholder `demokAx`; `infoBox`
+// Three promotion slots, k = 1, 2, 3, each with a link text (/drive/{k+3}.txt) kept in
+// `textAk` (undrawn) and a picture (/drive/{k+3}.jpg) laid over its placeholder `demokAx`; `infoBox`
 // shows the pictures' progress and errors until the first one arrives. A release on a slot
 // opens its link and one on `ourApps1m1` the maker's store page, each only if it is an http or
 // https address, and only once a grown-up has passed the parental gate.

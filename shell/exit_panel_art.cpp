@@ -152,7 +152,9 @@ void placeExitPanel(engine::TimelineBuilder& panel, int frame) {
     engine::Rect spot = placeholderOf(k);
     std::string n = std::to_string(k);
     place(30 + k, "demo" + n + "Ax", make<PromoPlaceholder>(spot.width(), spot.height()), {spot.left, spot.top});
-    place(40 + k, "textA" + n, [k] { return linkText(k); }, {spot.left, spot.bottom + 8});
+    // The link stays the field's plain text, which a release on the slot opens, but the card
+    // never shows it: an address means nothing to a child, and the picture names the app.
+    place(40 + k, "textA" + n, [k] { return linkText(k); }, {spot.left, spot.bottom + 8, 1, 1, 0, 0});
     place(50 + k, "btnLoad" + n + "Ax", make<ArrowButton>(), {spot.right - 16, spot.bottom + 21});
   }
   engine::Rect last = cardOf(3);

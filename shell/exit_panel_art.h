@@ -9,8 +9,8 @@ namespace shell {
 // The exit panel's art. The upper half holds the two choices a child makes: the door (yes,
 // leave) with a hand waving bye, the mascot, and the play sign (no, keep playing) with the
 // hint's pointing hand. Below a line, set apart on a band of its own, the grown-ups' part:
-// "Our other apps" and three cards, each a picture of another app with its link under it and
-// an arrow button to load the picture again, and a card for the maker's other apps.
+// "Our other apps" and three cards, each a picture of another app (which names it) with an
+// arrow button under it to load the picture again, and a card for the maker's other apps.
 namespace panel_art {
 
 // How a card that stands over the whole stage looks: the stage dimmed under it, a soft shadow.
@@ -28,7 +28,7 @@ void drawCardOverStage(engine::Graphics& g, const engine::Rect& card, const Card
 engine::Rect cardOf(int k);
 engine::Rect placeholderOf(int k);
 
-// The line of text under a slot's picture: its link.
+// A slot's link, as a text field under its picture that the panel keeps undrawn.
 std::shared_ptr<engine::TextField> linkText(int k);
 // `infoBox`, the loading progress and error line.
 std::shared_ptr<engine::TextField> infoBox();

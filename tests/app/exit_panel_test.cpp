@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -147,6 +148,35 @@ TEST_F(ExitPanelTest, SetUpStartsAllSixRequestsAtOnceAndEachLandsInItsSlot) {
   EXPECT_FALSE(at("infoBox").visible());
   EXPECT_EQ(text("infoBox"), "");
   EXPECT_EQ(lineCount("fail"), 0);
+}
+
+// The cards show the apps' pictures, never the addresses behind them: whatever a link text
+// holds, the panel is drawn the same, while a slot still opens the field's plain text.
+TEST_F(ExitPanelTest, TheCardsDrawNoAddress) {
+  start();
+  ASSERT_TRUE(settle());
+  session->stage().keyDown("back");
+  ASSERT_TRUE(panel().visible());
+  auto drawn = [&] {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
+    cairo_t* cr = cairo_create(surface);
+    session->renderer().render(session->stage(), cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::string pixels(reinterpret_cast<const char*>(data), size_t(cairo_image_surface_get_stride(surface)) * 720);
+    cairo_surface_destroy(surface);
+    return pixels;
+  };
+  const std::string withLinks = drawn();
+  for (int k = 1; k <= 3; ++k) {
+    panel().child<engine::TextField>("textA" + std::to_string(k)).setHtmlText("<b>https://other.example.org/a/long/way</b>");
+  }
+  EXPECT_TRUE(withLinks == drawn()) << "a link text shows on the panel";
+  EXPECT_EQ(text("textA2"), "https://other.example.org/a/long/way");
+  release(at("demo2Ax"));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_EQ(gate()->address(), "https://other.example.org/a/long/way");
 }
 
 TEST_F(ExitPanelTest, TheFirstPictureToArriveHidesTheInfoBoxForGood) {
