@@ -119,7 +119,7 @@ engine::Factory thingLook(const Thing& thing, double size, bool highlighted) {
   std::string icon(thing.picture), word(thing.word);
   return art::group([=](engine::Container& c) {
     c.addChild(art::picture(icon, size, 0, 0));
-    c.addChild(wordArt(word, word.size() > 8 ? 28 : 32, {0, size / 2 + 32}, highlighted)());
+    c.addChild(wordArt(word, word.size() > 10 ? 25 : word.size() > 8 ? 28 : 32, {0, size / 2 + 32}, highlighted)());
   });
 }
 
