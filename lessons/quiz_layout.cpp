@@ -321,7 +321,7 @@ std::shared_ptr<const engine::Timeline> fireworksLook() {
   return b.build();
 }
 
-// The win: a trophy grows, the sprout cheers and the words say so; at the rest frame a big
+// The win: a trophy grows, confetti swings and the words say so; at the rest frame a big
 // button waits to play it on, and on the way out everything rises away.
 std::shared_ptr<const engine::Timeline> winLook() {
   constexpr int kLast = QuizWin::kLastFrame;

@@ -66,7 +66,9 @@ TEST(LessonWalk, EveryScreenPlaysAndAnswersEveryTapWithoutAFailingStep) {
         EXPECT_NE(line.rfind("error ", 0), 0u) << where << ": " << line;
       }
       bool scratch = facts.id == app::SceneId::TraceLetters || facts.id == app::SceneId::TraceNumbers;
-      if (frame >= 4 && !scratch) EXPECT_FALSE(paths.empty()) << where << " has nothing to tap";
+      if (frame >= 4 && !scratch) {
+        EXPECT_FALSE(paths.empty()) << where << " has nothing to tap";
+      }
       tapped += int(paths.size());
       ++screens;
     }

@@ -34,7 +34,9 @@ TEST(LessonContent, AgreesWithTheContentTable) {
     for (int k = 0; k < 3; ++k) {
       std::string word = fields[3 + 2 * k] == "-" ? "" : fields[3 + 2 * k];
       EXPECT_EQ(mine.things[k].word, word) << fields[0];
-      if (!word.empty()) EXPECT_EQ(mine.things[k].picture, fields[4 + 2 * k]) << fields[0];
+      if (!word.empty()) {
+        EXPECT_EQ(mine.things[k].picture, fields[4 + 2 * k]) << fields[0];
+      }
     }
     ++row;
   }

@@ -80,22 +80,28 @@ shows() {
   awk -v m="$to_menu" -v p="$to_panel" 'BEGIN { exit !(m < p) }' && echo menu || echo panel
 }
 
+# Waits a few seconds for the window to show the screen: a loaded machine draws late.
+shows_soon() {
+  for ((i = 0; i < 20; i++)); do
+    [ "$(shows)" = "$1" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
 import -window root "$work/first.png"
 bar_colour=$(convert "$work/first.png" -format '%[hex:p{500,20}]' info:)
 [ "$bar_colour" = "E4ECE6" ] || fail "the bar above the stage is #$bar_colour, not the soft #E4ECE6"
-[ "$(shows)" = menu ] || fail "the first menu is not what the window shows"
+shows_soon menu || fail "the first menu is not what the window shows"
 
 xdotool key Escape
-sleep 0.5
-[ "$(shows)" = panel ] || fail "Escape did not show the exit panel"
+shows_soon panel || fail "Escape did not show the exit panel"
 
 xdotool mousemove $(screen "$no_x" "$no_y") click 1
-sleep 0.5
-[ "$(shows)" = menu ] || fail "the panel's no button did not hide it"
+shows_soon menu || fail "the panel's no button did not hide it"
 
 xdotool key BackSpace
-sleep 0.5
-[ "$(shows)" = panel ] || fail "Backspace did not show the exit panel"
+shows_soon panel || fail "Backspace did not show the exit panel"
 xdotool mousemove $(screen "$yes_x" "$yes_y") click 1
 within 5 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the yes button did not end the program"
 wait "$app_pid"
