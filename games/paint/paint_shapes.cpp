@@ -129,6 +129,49 @@ Outline segment(double cx, double cy, double r, double from, double to) {
   return polygon(std::move(points));
 }
 
+Outline band(double cx, double cy, double rx, double ry, double from, double to, double bend) {
+  std::vector<Point> left, right;
+  constexpr int kSteps = 72;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double v = std::sin(std::numbers::pi * (double(i) / kSteps - 0.5));  // -1 at the top
+    const double half = rx * std::sqrt(std::max(0.0, 1 - v * v)), curve = bend * (1 - v * v);
+    const double l = std::max(cx - half, from + curve), r = std::min(cx + half, to + curve);
+    if (l > r) continue;
+    left.push_back({l, cy + v * ry});
+    right.push_back({r, cy + v * ry});
+  }
+  left.insert(left.end(), right.rbegin(), right.rend());
+  return polygon(std::move(left));
+}
+
+Outline tube(Point from, Point control1, Point control2, Point to, double startWidth, double endWidth) {
+  auto at = [&](double t) {
+    const double u = 1 - t;
+    return Point{u * u * u * from.x + 3 * u * u * t * control1.x + 3 * u * t * t * control2.x + t * t * t * to.x,
+                 u * u * u * from.y + 3 * u * u * t * control1.y + 3 * u * t * t * control2.y + t * t * t * to.y};
+  };
+  constexpr int kSteps = 40;
+  std::vector<Point> one, other;
+  Point heading;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double t = double(i) / kSteps;
+    const Point a = at(std::max(0.0, t - 0.01)), b = at(std::min(1.0, t + 0.01)), c = at(t);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    heading = {(b.x - a.x) / length, (b.y - a.y) / length};
+    const double half = (startWidth + (endWidth - startWidth) * t) / 2;
+    one.push_back({c.x - heading.y * half, c.y + heading.x * half});
+    other.push_back({c.x + heading.y * half, c.y - heading.x * half});
+  }
+  // The round end: half a circle from one side to the other, around the far end.
+  const double half = endWidth / 2, start = std::atan2(heading.x, -heading.y);
+  for (int i = 1; i < 12; ++i) {
+    const double a = start - std::numbers::pi * i / 12;
+    one.push_back({to.x + half * std::cos(a), to.y + half * std::sin(a)});
+  }
+  one.insert(one.end(), other.rbegin(), other.rend());
+  return polygon(std::move(one));
+}
+
 Outline star(double cx, double cy, double outer, double inner, double degrees) {
   std::vector<Point> points;
   for (int i = 0; i < 10; ++i) {

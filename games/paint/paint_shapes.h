@@ -34,6 +34,13 @@ Outline ground(double left, double middle, double right);
 // The part of a circle cut off by the chord between two angles (degrees clockwise from +x),
 // running clockwise from the first.
 Outline segment(double cx, double cy, double r, double from, double to);
+// The part of the oval (cx, cy, rx, ry) between two lines that cross it from top to bottom,
+// at x = `from` and x = `to` where they meet its middle and bent by `bend` there towards +x
+// (a stripe on a fish, the head beyond its gill).
+Outline band(double cx, double cy, double rx, double ry, double from, double to, double bend);
+// A thick curve along a cubic from `from` to `to`, `startWidth` across at its start and
+// narrowing to `endWidth`, with a round end (a trunk, a stalk).
+Outline tube(Point from, Point control1, Point control2, Point to, double startWidth, double endWidth);
 // A star of five points.
 Outline star(double cx, double cy, double outer, double inner, double degrees = 0);
 // The points mirrored about the vertical line x = `axis`, in reverse order.
