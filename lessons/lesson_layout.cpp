@@ -552,15 +552,36 @@ std::shared_ptr<const engine::Timeline> introTimeline(const LessonScene& lesson)
   return b.build();
 }
 
-int chooserTileSize(ContentKind kind) { return kind == ContentKind::Letter ? 120 : 180; }
+// The letter chooser's 26 tiles stand in rows of 7, 7, 7 and 5, all above the narration's
+// caption strip, so that "Pick a letter!" shows whole under them.
+constexpr double kLetterTile = 108;
+constexpr double kLetterPitch = 120;
+constexpr double kLetterFirstRowY = 200;
+
+int chooserTileSize(ContentKind kind) { return kind == ContentKind::Letter ? int(kLetterTile) : 180; }
 
 engine::Point chooserSpot(ContentKind kind, int index) {
   if (kind == ContentKind::Letter) {
     int row = index / 7, col = index % 7;
     int inRow = row < 3 ? 7 : 5;
-    return {640 + (col - (inRow - 1) / 2.0) * 136, 210 + row * 136.0};
+    return {640 + (col - (inRow - 1) / 2.0) * kLetterPitch, kLetterFirstRowY + row * kLetterPitch};
   }
   return {240 + (index % 5) * 200.0, 290 + (index / 5) * 220.0};
+}
+
+// The size of the letter pairs on the chooser's tiles: the widest pair (Mm, Ww) fills no more of
+// its tile than a picture does, leaving a margin on either side.
+double chooserGlyphSize() {
+  static const double size = [] {
+    constexpr double kMeasuredAt = 100;
+    double widest = 0;
+    for (const ContentRow& row : rowsOf(ContentKind::Letter)) {
+      widest = std::max(widest, art::text(glyphs(row), kMeasuredAt, art::kInk, 0, 0)->width());
+    }
+    double fits = kLetterTile * 0.72;
+    return widest > 0 ? std::min(58.0, kMeasuredAt * fits / widest) : 48.0;
+  }();
+  return size;
 }
 
 art::Face chooserFace(const ContentRow& row, int index) {
@@ -569,7 +590,7 @@ art::Face chooserFace(const ContentRow& row, int index) {
   face.colour = art::tileColour(index);
   if (row.kind == ContentKind::Letter || row.kind == ContentKind::Number) {
     face.text = glyphs(row);
-    face.textSize = row.kind == ContentKind::Letter ? 58 : 110;
+    face.textSize = row.kind == ContentKind::Letter ? chooserGlyphSize() : 110;
   } else {
     face.colour = art::mix(art::tileColour(index), art::kPaper, 0.6);
     face.drawing = drawingOf(row);
