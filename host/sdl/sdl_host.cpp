@@ -14,6 +14,7 @@
 #include "host/headless/demo_road.h"
 #include "host/sdl/ad_overlay.h"
 #include "host/sdl/desktop_platform.h"
+#include "host/sdl/event_wait.h"
 #include "host/sdl/frame_pacer.h"
 #include "host/sdl/letterbox.h"
 #include "host/sdl/sdl_audio.h"
@@ -70,6 +71,7 @@ class Window {
 
   void run() {
     FramePacer pacer(secondsNow());
+    EventWait events(window_);
     bool input = true, ticked = false;
     // What input changes is drawn at once, not at the next tick (a finger uncovering a scratch
     // card), but no more often than the display shows frames: a pointer can report far more moves.
@@ -92,7 +94,7 @@ class Window {
       double due = input ? std::min(pacer.nextDue(), shownAt + shortestFrame) : pacer.nextDue();
       double wait = due - secondsNow();
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, std::max(0, int(std::ceil(wait * 1000))))) {
+      if (events.wait(event, std::max(0, int(std::ceil(wait * 1000))), secondsNow())) {
         do {
           input |= handle(event);
         } while (!quitting() && SDL_PollEvent(&event));
