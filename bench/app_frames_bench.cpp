@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/scenes.h"
 #include "bench/bench_support.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
@@ -21,6 +23,26 @@ using bench::FrameBufferCopy;
 using bench::report;
 using Clock = bench::Clock;
 
+// Each iteration: `step` (a finger's move, or nothing), one tick and one draw, timed beside a
+// frame-buffer copy.
+void tickAndDraw(benchmark::State& state, Frame& frame, host::Session& session,
+                 const std::function<void(int)>& step = {}) {
+  FrameBufferCopy copy;
+  double frameSeconds = 0, copySeconds = 0;
+  int k = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    if (step) step(k++);
+    session.runtime().tick();
+    frame.draw(session);
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    frameSeconds += took;
+    copySeconds += copy.seconds();
+    state.SetIterationTime(took);
+  }
+  report(state, frameSeconds, copySeconds, state.iterations());
+}
+
 // Tick and draw the start-up animation from launch to its last frame, over and over.
 void BM_StartUpFrame(benchmark::State& state) {
   Frame frame(int(state.range(0)), int(state.range(1)));
@@ -28,7 +50,7 @@ void BM_StartUpFrame(benchmark::State& state) {
   auto app = std::make_unique<App>();
   double frameSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
-    if (app->session->root().currentScene().name != "Scene 1") {
+    if (app->session->root().currentScene().name != app::nameOf(app::SceneId::StartUp)) {
       state.PauseTiming();
       app = std::make_unique<App>();
       state.ResumeTiming();
@@ -48,24 +70,13 @@ BENCHMARK(BM_StartUpFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920,
 // A still menu: the home screen, ticked and drawn.
 void BM_MenuFrame(benchmark::State& state) {
   Frame frame(int(state.range(0)), int(state.range(1)));
-  FrameBufferCopy copy;
   App app;
   engine::Runtime& runtime = app.session->runtime();
   for (int i = 0; i < 100; ++i) runtime.tick();
   runtime.stopAllSounds();
-  app.session->root().gotoAndStop(2, "Scene 3");
+  app.session->root().gotoAndStop(2, app::nameOf(app::SceneId::Home));
   runtime.tick();
-  double frameSeconds = 0, copySeconds = 0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    runtime.tick();
-    frame.draw(*app.session);
-    double took = std::chrono::duration<double>(Clock::now() - start).count();
-    frameSeconds += took;
-    copySeconds += copy.seconds();
-    state.SetIterationTime(took);
-  }
-  report(state, frameSeconds, copySeconds, state.iterations());
+  tickAndDraw(state, frame, *app.session);
 }
 BENCHMARK(BM_MenuFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080})->UseManualTime();
 
@@ -100,30 +111,19 @@ BENCHMARK(BM_FrameBufferCopy)->UseManualTime();
 // other pieces and shadows, ticked and drawn each move.
 void BM_PuzzleDragFrame(benchmark::State& state) {
   Frame frame(int(state.range(0)), int(state.range(1)));
-  FrameBufferCopy copy;
   App app;
   engine::Runtime& runtime = app.session->runtime();
   runtime.stopAllSounds();
-  app.session->root().gotoAndStop(6, "Scene 15");
+  app.session->root().gotoAndStop(6, app::nameOf(app::SceneId::PuzzleFruit));
   runtime.tick();
   engine::Stage& stage = app.session->stage();
   auto& piece = app.session->root().child<engine::Container>("puzzle").child("shapeA1");
   engine::Rect box = piece.boundsIn(nullptr);
   stage.pointerDown({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
-  double frameSeconds = 0, copySeconds = 0;
-  int step = 0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    double turn = 0.05 * step++;
+  tickAndDraw(state, frame, *app.session, [&stage](int k) {
+    double turn = 0.05 * k;
     stage.pointerMove({500 + 250 * std::cos(turn), 400 + 220 * std::sin(turn)});
-    runtime.tick();
-    frame.draw(*app.session);
-    double took = std::chrono::duration<double>(Clock::now() - start).count();
-    frameSeconds += took;
-    copySeconds += copy.seconds();
-    state.SetIterationTime(took);
-  }
-  report(state, frameSeconds, copySeconds, state.iterations());
+  });
 }
 BENCHMARK(BM_PuzzleDragFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080})->UseManualTime();
 
