@@ -1,6 +1,7 @@
 #include "engine/clock.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/display_object.h"
 #include "engine/runtime.h"
@@ -33,6 +34,12 @@ void Timers::fireDue(double nowMs, Runtime& runtime) {
     std::string where = (owner ? owner->className() + "." : std::string()) + t.name;
     runtime.guard(where, t.action);
   }
+}
+
+double Timers::nextDueMs() const {
+  double first = std::numeric_limits<double>::infinity();
+  for (const auto& t : timers_) first = std::min(first, t.dueMs);
+  return first;
 }
 
 // splitmix64: tiny, fast, and the same on every platform, unlike the standard distributions.

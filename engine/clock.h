@@ -25,6 +25,8 @@ class Timers {
   // Fires, in order of their due time, the timers due by now.
   void fireDue(double nowMs, Runtime& runtime);
   size_t pending() const { return timers_.size(); }
+  // The due time of the first timer; infinity when none is pending.
+  double nextDueMs() const;
 
  private:
   struct Timer {

@@ -19,8 +19,22 @@ class NoticeQueue {
       std::lock_guard lock(mutex_);
       if (closed_) return;
       work_.push_back(std::move(work));
+      if (wake_) wake_();
     }
     posted_.notify_all();
+  }
+
+  // Run on the posting thread at each post: how a host asleep between ticks learns of work. It
+  // runs under the queue's lock, so that once a new wake is set the old one runs no more; it
+  // must not post.
+  void setWake(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+  }
+
+  bool empty() {
+    std::lock_guard lock(mutex_);
+    return work_.empty();
   }
 
   std::vector<std::function<void()>> take() {
@@ -48,6 +62,7 @@ class NoticeQueue {
   std::mutex mutex_;
   std::condition_variable posted_;
   std::vector<std::function<void()>> work_;
+  std::function<void()> wake_;
   bool closed_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/movie_clip.h"
 #include "engine/text_markup.h"
@@ -99,15 +101,20 @@ void preorder(const std::shared_ptr<DisplayObject>& o, Visit& visit) {
 
 // Both walks find the same as last tick while no tree changed shape and no listener came or
 // went, which on a screen at rest is every tick: they are kept until then.
+void Runtime::refreshWalks() {
+  if (walksVersion_ == treeVersion()) return;
+  listening_.clear();
+  clips_.clear();
+  auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
+    if (o->hasEventListener(EventType::EnterFrame)) listening_.push_back(o);
+    if (auto clip = std::dynamic_pointer_cast<MovieClip>(o)) clips_.push_back(clip);
+  };
+  preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
+  walksVersion_ = treeVersion();
+}
+
 void Runtime::dispatchEnterFrame() {
-  if (listeningVersion_ != treeVersion()) {
-    listening_.clear();
-    auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
-      if (o->hasEventListener(EventType::EnterFrame)) listening_.push_back(o);
-    };
-    preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
-    listeningVersion_ = treeVersion();
-  }
+  refreshWalks();
   for (auto& weak : listening_) {
     auto o = weak.lock();
     if (!o || !o->onStage()) continue;
@@ -118,14 +125,8 @@ void Runtime::dispatchEnterFrame() {
 }
 
 void Runtime::advanceClips() {
-  if (clipsVersion_ != treeVersion()) {
-    clips_.clear();
-    auto collect = [&](const std::shared_ptr<DisplayObject>& o) {
-      if (auto clip = std::dynamic_pointer_cast<MovieClip>(o)) clips_.push_back(clip);
-    };
-    preorder(std::static_pointer_cast<DisplayObject>(stage_), collect);
-    clipsVersion_ = treeVersion();
-  }
+  // An enterFrame listener may have reshaped the tree.
+  refreshWalks();
   for (auto& weak : clips_) {
     auto clip = weak.lock();
     if (!clip || !clip->onStage() || !clip->playing()) continue;
@@ -133,6 +134,43 @@ void Runtime::advanceClips() {
     clip->markAdvanced(ticks_);
     clip->advance();
   }
+}
+
+uint64_t Runtime::idleTicks() { return notices_->empty() ? quietTicks() : 0; }
+
+uint64_t Runtime::quietTicks() {
+  constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();
+  if (afterTick_) return 0;
+  refreshWalks();
+  for (auto& weak : listening_) {
+    auto o = weak.lock();
+    if (o && o->onStage()) return 0;
+  }
+  // A clip of one frame that plays stays where it is.
+  for (auto& weak : clips_) {
+    auto clip = weak.lock();
+    if (clip && clip->onStage() && clip->playing() && clip->totalFrames() > 1) return 0;
+  }
+  double due = timers_.nextDueMs();
+  if (!std::isfinite(due)) return kNoEnd;
+  // The tick that fires it is the first whose time reaches its due time.
+  auto tickMs = [](uint64_t tick) { return double(tick) * 1000.0 / kFramesPerSecond; };
+  uint64_t next = ticks_ + 1;
+  double estimate = std::ceil(due * kFramesPerSecond / 1000.0);
+  if (estimate > 1e15) return kNoEnd;
+  uint64_t firing = estimate > double(next) ? uint64_t(estimate) : next;
+  while (firing > next && reached(due, tickMs(firing - 1))) --firing;
+  while (!reached(due, tickMs(firing))) ++firing;
+  return firing - next;
+}
+
+void Runtime::passIdleTicks(uint64_t count) {
+  if (count == 0) return;
+  if (count > quietTicks()) {
+    fail("passIdleTicks", "asked to pass " + std::to_string(count) + " ticks, more than change nothing");
+    return;
+  }
+  ticks_ += count;
 }
 
 }  // namespace engine

@@ -39,6 +39,11 @@ class Platform {
 //   4. advance every playing clip one frame: parents before children, each at most once, and
 //      not a clip created during this tick
 //   5. the host renders
+//
+// A tick with no work posted, no timer due, and no listener or playing clip on the stage
+// changes nothing but the clock. A host with nothing to show may sleep through such ticks
+// (idleTicks) and pass them on waking (passIdleTicks), before it hands on any input, so that
+// app time keeps with real time.
 class Runtime {
  public:
   Runtime(EventLog& log, Platform& platform, uint64_t seed = 1);
@@ -56,6 +61,14 @@ class Runtime {
 
   void tick();
   uint64_t tickCount() const { return ticks_; }
+  // How many of the coming ticks can change nothing but the clock; 0 when the next one may.
+  uint64_t idleTicks();
+  // Moves the clock on by `count` ticks slept through, running nothing: as many as idleTicks()
+  // said before the sleep. Work posted during it runs at the next tick, as if it came now. More
+  // than the stage and its timers allow are refused with a failure line, and pass none.
+  void passIdleTicks(uint64_t count);
+  // Run on the posting thread after work is posted (see post()).
+  void setWake(std::function<void()> wake) { notices_->setWake(std::move(wake)); }
   // Runs at the end of every tick, after the clips have advanced (a check of what they drew).
   void setAfterTick(std::function<void()> work) { afterTick_ = std::move(work); }
   double nowMs() const { return double(ticks_) * 1000.0 / kFramesPerSecond; }
@@ -85,6 +98,9 @@ class Runtime {
   void runPosted();
   void dispatchEnterFrame();
   void advanceClips();
+  void refreshWalks();
+  // idleTicks() leaving aside posted work.
+  uint64_t quietTicks();
 
   EventLog& log_;
   Platform& platform_;
@@ -99,8 +115,7 @@ class Runtime {
   // What the last walks of the tree found, and the tree version they found it at.
   std::vector<std::weak_ptr<DisplayObject>> listening_;
   std::vector<std::weak_ptr<MovieClip>> clips_;
-  uint64_t listeningVersion_ = ~uint64_t(0);
-  uint64_t clipsVersion_ = ~uint64_t(0);
+  uint64_t walksVersion_ = ~uint64_t(0);
   bool quitRequested_ = false;
   std::shared_ptr<NoticeQueue> notices_;
   std::shared_ptr<Network> network_;

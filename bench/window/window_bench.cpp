@@ -1,5 +1,6 @@
 // The real windowed program under an X server, as a user's machine runs it, on each screen it
-// visits in one session: the start-up animation, the still home menu, a letter lesson with its
+// visits in one session: the start-up animation, the home menu while its hidden exit panel
+// plays its hint and then still, a letter lesson with its
 // narration and clips moving and then at rest, the memory game with a card tapped each second,
 // a scratch card rubbed and a colouring page coloured by a finger. Each figure is CPU time per
 // frame of the app process (all its threads, then its main thread alone, which ticks and draws;
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -36,6 +38,7 @@
 #include "bench/bench_support.h"
 #include "host/session.h"
 #include "host/sdl/letterbox.h"
+#include "shell/panel_hint.h"
 #include "shell/root_timeline.h"
 
 // Last: Xlib's macros (None, Status, ...) would clash with names above.
@@ -49,19 +52,40 @@ using namespace std::chrono_literals;
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// CPU time of a process's threads, in seconds, from the scheduler's own nanosecond count: all
-// of them, or only the main one (which draws; the others are SDL's audio and the like).
-double cpuSeconds(pid_t pid, bool mainOnly = false) {
-  double total = 0;
-  std::error_code ec;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    if (mainOnly && task.path().filename() != std::to_string(pid)) continue;
-    std::ifstream in(task.path() / "schedstat");
-    double ns = 0;
-    if (in >> ns) total += ns / 1e9;
+// CPU time of a process's threads since the meter started, in seconds, from the scheduler's
+// own nanosecond count: all of them, or only the main one (which draws; the others are SDL's
+// audio and the like). Every thread's count is read at each sample, so that one that ends (the
+// audio thread, when the device closes after a silence) keeps what it ran until then.
+class CpuMeter {
+ public:
+  explicit CpuMeter(pid_t pid) : pid_(pid) {
+    sample();
+    start_ = seen_;
   }
-  return total;
-}
+
+  void sample() {
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", ec)) {
+      std::ifstream in(task.path() / "schedstat");
+      double ns = 0;
+      if (in >> ns) seen_[std::stol(task.path().filename())] = ns;
+    }
+  }
+
+  double seconds(bool mainOnly = false) const {
+    double total = 0;
+    for (const auto& [tid, ns] : seen_) {
+      if (mainOnly && tid != pid_) continue;
+      auto started = start_.find(tid);
+      total += (ns - (started == start_.end() ? 0 : started->second)) / 1e9;
+    }
+    return total;
+  }
+
+ private:
+  pid_t pid_;
+  std::map<long, double> seen_, start_;
+};
 
 double peakMegabytes(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -321,18 +345,20 @@ int main(int argc, char** argv) {
   double peak = 0, session = 0;
   pid_t server = display.server;
   auto measure = [&](App& app, const std::string& screen, double span, const std::function<void(double)>& during) {
-    double app0 = cpuSeconds(app.pid()), main0 = cpuSeconds(app.pid(), true);
-    double server0 = server ? cpuSeconds(server) : 0;
+    CpuMeter appCpu(app.pid());
+    std::optional<CpuMeter> serverCpu;
+    if (server) serverCpu.emplace(server);
     auto start = Clock::now();
     while (since(start) < span) {
       during(since(start));
       std::this_thread::sleep_for(20ms);
+      appCpu.sample();
+      if (serverCpu) serverCpu->sample();
     }
     double elapsed = since(start);
     double frames = elapsed * engine::kFramesPerSecond;
-    figures.push_back({screen, (cpuSeconds(app.pid()) - app0) / frames * 1e3,
-                       (cpuSeconds(app.pid(), true) - main0) / frames * 1e3,
-                       server ? (cpuSeconds(server) - server0) / frames * 1e3 : 0});
+    figures.push_back({screen, appCpu.seconds() / frames * 1e3, appCpu.seconds(true) / frames * 1e3,
+                       serverCpu ? serverCpu->seconds() / frames * 1e3 : 0});
   };
   auto idle = [](double) {};
   {
@@ -345,8 +371,18 @@ int main(int argc, char** argv) {
     }
     auto entered = Clock::now();
     measure(app, "start-up animation", startUp - 0.2, idle);
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, startUp + 3 - since(entered))));
-    guide.wait(3);
+    // On the menu the hidden exit panel plays its hint (a hand tapping its play sign, for a
+    // child who opens it): the menu is still only once that is over.
+    constexpr double kFrame = 1.0 / engine::kFramesPerSecond;
+    const double hintFrom = shell::Symbol33bnjjj_25::kStartFrame * kFrame,
+                 hintTo = hintFrom + shell::Symbol33hintsxxx_26::kFrames * kFrame;
+    auto untilOnMenu = [&](double at) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, startUp + at - since(entered))));
+    };
+    untilOnMenu(hintFrom + 0.2);
+    measure(app, "home menu, its hidden hint playing", hintTo - hintFrom - 0.4, idle);
+    untilOnMenu(hintTo + 0.5);
+    guide.wait(hintTo + 0.5);
     measure(app, "still home menu", seconds, idle);
 
     auto go = [&](const std::string& className) {

@@ -16,6 +16,11 @@ class FramePacer {
   // Whether a tick is due at `now`; taking it moves the schedule on by one.
   bool takeTick(double nowSeconds);
   double nextDue() const;
+  // When the tick after the next `count` falls due.
+  double dueAfter(uint64_t count) const;
+  // Passes up to `most` of the ticks due at `now` without taking them (ticks slept through that
+  // change nothing) and says how many it passed.
+  uint64_t passDue(double nowSeconds, uint64_t most);
   uint64_t ticksTaken() const { return taken_; }
 
  private:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace host {
 
@@ -19,23 +20,61 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundDir, engine::EventLog&
     error = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
   std::unique_ptr<SdlAudio> audio(new SdlAudio(std::move(soundDir), log));
-  audio->channels_ = Mix_AllocateChannels(kStartChannels);
+  audio->channels_ = kStartChannels;
+  if (!audio->openDevice(error)) {
+    audio.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   return audio;
 }
 
+bool SdlAudio::openDevice(std::string& error) {
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = Mix_GetError();
+    return false;
+  }
+  int frequency = 0, channels = 0;
+  uint16_t format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  // A device opened again in another format (another output chosen meanwhile) cannot play the
+  // chunks read for the old one: they are read again as they play.
+  if (frequency != frequency_ || format != format_ || channels != deviceChannels_) freeChunks();
+  frequency_ = frequency;
+  format_ = format;
+  deviceChannels_ = channels;
+  channels_ = Mix_AllocateChannels(channels_);
+  open_ = true;
+  silentSince_ = -1;
+  return true;
+}
+
 SdlAudio::~SdlAudio() {
-  Mix_HaltChannel(-1);
+  if (open_) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
+  freeChunks();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::freeChunks() {
   for (auto& [name, chunk] : chunks_) {
     if (chunk) Mix_FreeChunk(chunk);
   }
+  chunks_.clear();
+}
+
+void SdlAudio::closeWhenSilent(double nowSeconds) {
+  if (!open_) return;
+  if (Mix_Playing(-1) > 0) {
+    silentSince_ = -1;
+    return;
+  }
+  if (silentSince_ < 0) silentSince_ = nowSeconds;
+  if (nowSeconds - silentSince_ < kCloseAfterSilentSeconds) return;
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& name) {
@@ -49,6 +88,15 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
 }
 
 void SdlAudio::play(int, const std::string& name, bool loop, double gain) {
+  std::string error;
+  if (!open_ && !openDevice(error)) {
+    if (!std::exchange(reopenFailed_, true)) {
+      log_.write("fail sound " + name + ": cannot open the audio device again (" + error + "); silent until it opens");
+    }
+    return;
+  }
+  reopenFailed_ = false;
+  silentSince_ = -1;
   Mix_Chunk* sound = chunk(name);
   if (!sound) return;
   // On the chunk, not the channel: the mixer reads it as it mixes, so no sample goes out louder.
@@ -61,8 +109,10 @@ void SdlAudio::play(int, const std::string& name, bool loop, double gain) {
   log_.write("fail sound " + name + ": every audio channel is busy");
 }
 
-void SdlAudio::stopAll() { Mix_HaltChannel(-1); }
+void SdlAudio::stopAll() {
+  if (open_) Mix_HaltChannel(-1);
+}
 
-int SdlAudio::playingCount() const { return Mix_Playing(-1); }
+int SdlAudio::playingCount() const { return open_ ? Mix_Playing(-1) : 0; }
 
 }  // namespace host

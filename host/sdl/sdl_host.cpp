@@ -58,8 +58,8 @@ void startSize(int& width, int& height) {
 
 class Window {
  public:
-  Window(SDL_Window* window, Session& session, DesktopPlatform& platform)
-      : window_(window), session_(session), platform_(platform), overlay_(session.simulatedAds()),
+  Window(SDL_Window* window, Session& session, DesktopPlatform& platform, SdlAudio* audio)
+      : window_(window), session_(session), platform_(platform), audio_(audio), overlay_(session.simulatedAds()),
         hand_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)),
         arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)) {}
 
@@ -69,9 +69,15 @@ class Window {
     if (arrow_) SDL_FreeCursor(arrow_);
   }
 
+  // Each turn: the tick if one is due, then what changed is drawn, then the wait for the next
+  // tick or input. A still screen sleeps through the ticks that change nothing, waking at the
+  // latest once a second, and passes them on waking before it hands on any input, so that what
+  // the input starts is timed from now.
   void run() {
     FramePacer pacer(secondsNow());
     EventWait events(window_);
+    engine::Runtime& runtime = session_.runtime();
+    runtime.setWake([&events] { events.wake(); });
     bool input = true, ticked = false;
     // What input changes is drawn at once, not at the next tick (a finger uncovering a scratch
     // card), but no more often than the display shows frames: a pointer can report far more moves.
@@ -79,7 +85,7 @@ class Window {
     double shownAt = -shortestFrame;
     while (!quitting()) {
       if (pacer.takeTick(secondsNow())) {
-        session_.runtime().tick();
+        runtime.tick();
         ticked = true;
       }
       if (quitting()) break;
@@ -91,15 +97,21 @@ class Window {
         shownAt = secondsNow();
       }
       platform_.reapLaunchers();
-      double due = input ? std::min(pacer.nextDue(), shownAt + shortestFrame) : pacer.nextDue();
+      if (audio_) audio_->closeWhenSilent(secondsNow());
+      uint64_t idle = runtime.idleTicks();
+      double due = pacer.dueAfter(std::min<uint64_t>(idle, engine::kFramesPerSecond));
+      if (input) due = std::min(due, shownAt + shortestFrame);
       double wait = due - secondsNow();
       SDL_Event event;
-      if (events.wait(event, std::max(0, int(std::ceil(wait * 1000))), secondsNow())) {
+      bool came = events.wait(event, std::max(0, int(std::ceil(wait * 1000))), secondsNow());
+      runtime.passIdleTicks(pacer.passDue(secondsNow(), idle));
+      if (came) {
         do {
           input |= handle(event);
         } while (!quitting() && SDL_PollEvent(&event));
       }
     }
+    runtime.setWake(nullptr);
   }
 
  private:
@@ -323,6 +335,7 @@ class Window {
   SDL_Window* window_;
   Session& session_;
   DesktopPlatform& platform_;
+  SdlAudio* audio_;  // none: no sound
   AdOverlay overlay_;
   bool overlayHolds_ = false;  // the press under way landed on a test ad, not on the stage
   SDL_Cursor* hand_;
@@ -384,7 +397,7 @@ int runWindowed(const Options& options) {
     DesktopPlatform platform;
     Session session(options, log, platform);
     session.runtime().mixer().setBackend(audio.get());
-    Window(window, session, platform).run();
+    Window(window, session, platform, audio.get()).run();
     session.runtime().mixer().setBackend(nullptr);
   }
   audio.reset();

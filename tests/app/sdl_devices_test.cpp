@@ -162,6 +162,26 @@ TEST_F(SdlAudioTest, AChunkIsReadOnceAndKept) {
   EXPECT_TRUE(log_.lines.empty());
 }
 
+TEST_F(SdlAudioTest, TheDeviceClosesAfterASilenceAndOpensForTheNextSound) {
+  const double silence = SdlAudio::kCloseAfterSilentSeconds;
+  audio_->play(1, "tru", true, engine::kMixGain);
+  audio_->closeWhenSilent(100);
+  audio_->closeWhenSilent(100 + silence * 2);
+  EXPECT_TRUE(audio_->deviceOpen()) << "a loop plays on";
+  audio_->stopAll();
+  audio_->closeWhenSilent(200);
+  audio_->closeWhenSilent(200 + silence * 0.9);
+  EXPECT_TRUE(audio_->deviceOpen());
+  audio_->closeWhenSilent(200 + silence);
+  EXPECT_FALSE(audio_->deviceOpen());
+  EXPECT_EQ(audio_->playingCount(), 0);
+  audio_->stopAll();
+  for (int i = 0; i < 40; ++i) audio_->play(i, "tru", false, engine::kMixGain);
+  EXPECT_TRUE(audio_->deviceOpen());
+  EXPECT_EQ(audio_->playingCount(), 40);
+  EXPECT_TRUE(log_.lines.empty());
+}
+
 // Two sounds recorded just below full scale, as the voice lines are, played at once: the mix that
 // goes to the device stays within full scale, and both are heard in it.
 TEST_F(SdlAudioTest, TwoLoudSoundsTogetherDoNotClip) {

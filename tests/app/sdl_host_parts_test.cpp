@@ -111,6 +111,21 @@ TEST(FramePacer, AStallRestartsTheScheduleInsteadOfBursting) {
   EXPECT_NEAR(pacer.nextDue(), woke + kPeriod, 1e-9);
 }
 
+// A still screen sleeps through ticks that change nothing: on waking it passes those due, up to
+// the number that were idle, and the schedule goes on from there with no restart.
+TEST(FramePacer, TicksSleptThroughArePassedOnTheSchedule) {
+  FramePacer pacer(0.0);
+  EXPECT_NEAR(pacer.dueAfter(23), 24 * kPeriod, 1e-12);
+  EXPECT_EQ(pacer.passDue(kPeriod * 0.5, 100), 0u);
+  EXPECT_EQ(pacer.passDue(10.5 * kPeriod, 100), 10u);
+  EXPECT_NEAR(pacer.nextDue(), 11 * kPeriod, 1e-12);
+  EXPECT_EQ(pacer.passDue(24.5 * kPeriod, 12), 12u);  // the twenty-third may change something
+  EXPECT_TRUE(pacer.takeTick(24.5 * kPeriod));
+  EXPECT_TRUE(pacer.takeTick(24.5 * kPeriod));  // a tick behind, caught up as before
+  EXPECT_FALSE(pacer.takeTick(24.5 * kPeriod));
+  EXPECT_NEAR(pacer.nextDue(), 25 * kPeriod, 1e-12);
+}
+
 struct KeyCase {
   SDL_Keycode key;
   const char* name;

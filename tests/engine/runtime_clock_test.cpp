@@ -1,5 +1,6 @@
 #include "tests/engine/runtime_fixture.h"
 
+#include <limits>
 #include <set>
 
 namespace engine::runtime_test {
@@ -23,6 +24,20 @@ TEST_P(Timer, FiresOnceOnTheFirstTickThatReachesItsTime) {
   ticks(c.firesAtTick - c.startTick + 48);
   EXPECT_EQ(calls, std::vector<std::string>{"fired at tick " + std::to_string(c.firesAtTick)});
   EXPECT_EQ(runtime.timers().pending(), 0u);
+}
+
+// A host asleep on a still screen passes the ticks before the timer's and runs that one.
+TEST_P(Timer, IdleTicksEndJustBeforeTheTickThatFiresIt) {
+  const TimerCase& c = GetParam();
+  Container& owner = box("owner", Rect::of(0, 0, 10, 10));
+  ticks(c.startTick);
+  runtime.timers().start(c.delayMs, runtime.nowMs(), &owner, "later",
+                         [this] { note("fired at tick " + std::to_string(runtime.tickCount())); });
+  runtime.passIdleTicks(runtime.idleTicks());
+  EXPECT_EQ(runtime.idleTicks(), 0u);
+  runtime.tick();
+  EXPECT_EQ(calls, std::vector<std::string>{"fired at tick " + std::to_string(c.firesAtTick)});
+  EXPECT_EQ(runtime.idleTicks(), std::numeric_limits<uint64_t>::max());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Timer,

@@ -94,5 +94,67 @@ TEST_F(TickOrder, AClipOffTheStageIsNotAdvanced) {
   EXPECT_EQ(late->currentFrame(), 1);
 }
 
+// What a tick can still change, each alone on an otherwise still stage.
+TEST_F(TickOrder, ATickIsIdleOnlyWhenNothingCanRunInIt) {
+  struct Case {
+    const char* what;
+    std::function<void(RuntimeTest&)> arrange;
+    bool idle;
+  };
+  const std::vector<Case> cases = {
+      {"a still stage", [](RuntimeTest&) {}, true},
+      {"a clip that plays", [](RuntimeTest& t) { t.show(t.clip("Playing", frames(3))); }, false},
+      {"a clip that has stopped", [](RuntimeTest& t) { t.show(t.clip("Stopped", frames(3))).stop(); }, true},
+      {"a clip of one frame", [](RuntimeTest& t) { t.show(t.clip("Single", frames(1))); }, true},
+      {"a clip that plays off the stage", [](RuntimeTest& t) { t.clip("Loose", frames(3))->enterFirstFrame(); },
+       true},
+      {"an enterFrame listener", [](RuntimeTest& t) { t.listen(t.stage(), EventType::EnterFrame); }, false},
+      {"an enterFrame listener off the stage",
+       [](RuntimeTest& t) {
+         auto loose = std::make_shared<Container>();
+         t.listen(*loose, EventType::EnterFrame);
+         t.stage().addChild(loose);
+         t.stage().removeChild(*loose);
+       },
+       true},
+      {"work posted from another thread",
+       [](RuntimeTest& t) { std::thread([&t] { t.runtime.post([] {}); }).join(); }, false},
+  };
+  struct Fresh : RuntimeTest {
+    void TestBody() override {}
+  };
+  for (const Case& c : cases) {
+    Fresh fresh;
+    c.arrange(fresh);
+    EXPECT_EQ(fresh.runtime.idleTicks() > 0, c.idle) << c.what;
+  }
+}
+
+TEST_F(TickOrder, PassingIdleTicksMovesOnlyTheClock) {
+  bool woken = false;
+  runtime.setWake([&woken] { woken = true; });
+  MovieClip& still = show(clip("Still", frames(3)));
+  still.stop();
+  takeCalls();
+  runtime.passIdleTicks(240);
+  EXPECT_EQ(runtime.tickCount(), 240u);
+  EXPECT_EQ(still.currentFrame(), 1);
+  EXPECT_FALSE(woken);
+  // Work that came during a sleep wakes the host, and runs at the tick after those slept through.
+  runtime.post([this] { note("posted"); });
+  EXPECT_TRUE(woken);
+  EXPECT_EQ(runtime.idleTicks(), 0u);
+  runtime.passIdleTicks(3);
+  runtime.tick();
+  EXPECT_EQ(runtime.tickCount(), 244u);
+  EXPECT_EQ(takeCalls(), std::vector<std::string>{"posted"});
+  // A clip that plays: no tick passes unrun.
+  still.play();
+  runtime.passIdleTicks(1);
+  EXPECT_EQ(runtime.tickCount(), 244u);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].rfind("fail passIdleTicks:", 0), 0u);
+}
+
 }  // namespace
 }  // namespace engine::runtime_test
