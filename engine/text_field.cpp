@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "engine/runtime.h"
 #include "engine/text_markup.h"
@@ -32,6 +34,45 @@ PangoContext* sharedContext() {
     return c;
   }();
   return context;
+}
+
+// The rasters text fields show, by what they show: a raster lives while a field holds it.
+class SharedTextRasters {
+ public:
+  struct Raster {
+    cairo_surface_t* surface;  // a new reference for the caller
+    int x, y;
+  };
+
+  std::optional<Raster> find(const std::string& key) {
+    auto it = rasters_.find(key);
+    if (it == rasters_.end()) return std::nullopt;
+    return Raster{cairo_surface_reference(it->second.surface), it->second.x, it->second.y};
+  }
+
+  void add(const std::string& key, Raster raster) {
+    auto [it, added] = rasters_.emplace(key, raster);
+    if (!added) return;
+    auto* forget = new Forget{this, &it->first};
+    cairo_surface_set_user_data(raster.surface, &kForget, forget, [](void* data) {
+      auto* f = static_cast<Forget*>(data);
+      f->owner->rasters_.erase(*f->key);
+      delete f;
+    });
+  }
+
+ private:
+  struct Forget {
+    SharedTextRasters* owner;
+    const std::string* key;
+  };
+  static inline const cairo_user_data_key_t kForget{};
+  std::unordered_map<std::string, Raster> rasters_;
+};
+
+SharedTextRasters& sharedTextRasters() {
+  static auto* rasters = new SharedTextRasters;  // never destroyed: fields may outlive statics
+  return *rasters;
 }
 
 bool isFontFile(const std::filesystem::path& path) {
@@ -235,6 +276,13 @@ void TextField::rasterise(const RasterKey& key) const {
   rasterKey_ = key;
   if (raster_) cairo_surface_destroy(raster_);
   raster_ = nullptr;
+  std::string shown = sharedRasterKey();
+  if (auto found = sharedTextRasters().find(shown)) {
+    raster_ = found->surface;
+    rasterX_ = found->x;
+    rasterY_ = found->y;
+    return;
+  }
   Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(inkInBox());
   if (device.empty()) return;
   double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
@@ -255,6 +303,27 @@ void TextField::rasterise(const RasterKey& key) const {
   raster_ = surface;
   rasterX_ = int(left);
   rasterY_ = int(top);
+  sharedTextRasters().add(shown, {surface, rasterX_, rasterY_});
+}
+
+// Everything the pixels of the raster depend on: the text, its format and box, and the device
+// scale and turn of the last key.
+std::string TextField::sharedRasterKey() const {
+  std::string key = text_;
+  key += '\0';
+  key += pangoMarkup_;
+  key += '\0';
+  key += format_.font;
+  key += '\0';
+  auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  for (double value : {format_.size, width_, height_, rasterKey_.xx, rasterKey_.yx, rasterKey_.xy, rasterKey_.yy}) {
+    append(value);
+  }
+  append(format_.color);
+  append(format_.align);
+  append(format_.bold);
+  append(format_.wrap);
+  return key;
 }
 
 // Unwrapped lines are placed in the box by the field, not by the layout.

@@ -78,6 +78,7 @@ class TextField : public DisplayObject, public Painted {
   Rect inkInBox() const;
   void paintText(cairo_t* cr) const;
   void rasterise(const RasterKey& key) const;
+  std::string sharedRasterKey() const;
 
   double width_, height_;
   TextFormat format_;
@@ -90,7 +91,8 @@ class TextField : public DisplayObject, public Painted {
   PangoLayout* layout_;
   uint64_t layoutVersion_ = 0;
   // Text is drawn once into a raster and copied from it to the nearest whole device pixel until
-  // its text, format, box or device scale changes.
+  // its text, format, box or device scale changes. Fields that show the same text in the same
+  // format and box at the same device scale share one raster.
   mutable RasterKey rasterKey_;
   mutable cairo_surface_t* raster_ = nullptr;  // null: too large for one, drawn directly
   mutable int rasterX_ = 0, rasterY_ = 0;      // raster origin from the field's, device pixels

@@ -187,8 +187,9 @@ TEST(TextField, FontFoldersWithoutFontsAreReported) {
 namespace engine {
 namespace {
 
-// Text is drawn from a raster kept between frames; whatever changes the text, its format, its
-// box or its scale shows at once as a field made that way from the start would show it.
+// Text is drawn from a raster kept between frames, and shared by fields that show the same;
+// whatever changes the text, its format, its box or its scale shows at once as a field made that
+// way from the start would show it, and its twin, left as it was, shows on as it did.
 TEST(TextField, ItsRasterNeverOutlivesWhatItShows) {
   textLog();
   struct Change {
@@ -200,15 +201,30 @@ TEST(TextField, ItsRasterNeverOutlivesWhatItShows) {
       {"text", [](TextField& f) { f.setText("dog"); }},
       {"markup", [](TextField& f) { f.setHtmlText("<b>cat</b>"); }},
       {"format", [](TextField& f) { f.setFormat(TextFormat{.size = 60, .color = 0xcc0000}); }},
+      {"colour", [](TextField& f) { f.setFormat(TextFormat{.size = 48, .color = 0xcc0000}); }},
+      {"alignment", [](TextField& f) { f.setFormat(TextFormat{.size = 48, .align = TextAlign::Right}); }},
       {"box", [](TextField& f) { f.setBoxSize(40, 80); }},
       {"scale", [](TextField&) {}, 1.7},
   };
+  // A field on a stage of its own, drawn and gone again, so that nothing shares its raster.
+  auto alone = [](const Change& change, bool changed) {
+    DrawingStage s;
+    auto& made = s.add<TextField>(300, 80, TextFormat{.size = 48});
+    made.setText("cat");
+    made.setPosition(100, 100);
+    if (changed) change.make(made);
+    return s.draw(change.scale);
+  };
   for (const Change& change : changes) {
-    DrawingStage kept, fresh;
+    auto expected = alone(change, true), twinExpected = alone(change, false);
+    DrawingStage kept;
     Renderer renderer;
-    auto& field = kept.add<TextField>(300, 80, TextFormat{.size = 48});
-    field.setText("cat");
-    field.setPosition(100, 100);
+    for (double y : {400, 100}) {
+      auto& made = kept.add<TextField>(300, 80, TextFormat{.size = 48});
+      made.setText("cat");
+      made.setPosition(100, y);
+    }
+    auto& field = static_cast<TextField&>(*kept.stage().children().back());
     auto target = std::make_shared<BitmapData>(int(kStageWidth * 2), int(kStageHeight * 2));
     cairo_t* cr = cairo_create(target->surface());
     renderer.render(kept.stage(), cr, 1.0);
@@ -216,16 +232,19 @@ TEST(TextField, ItsRasterNeverOutlivesWhatItShows) {
     renderer.render(kept.stage(), cr, change.scale);
     cairo_destroy(cr);
 
-    auto& made = fresh.add<TextField>(300, 80, TextFormat{.size = 48});
-    made.setText("cat");
-    made.setPosition(100, 100);
-    change.make(made);
-    auto expected = fresh.draw(change.scale);
-    int most = 0;
+    // The changed field above, its twin 300 units below it.
+    int twinShift = int(300 * change.scale), most = 0, mostTwin = 0;
     for (int y = 0; y < expected->height(); ++y) {
-      for (int x = 0; x < expected->width(); ++x) most = std::max(most, channelDistance(target->pixel(x, y), expected->pixel(x, y)));
+      for (int x = 0; x < expected->width(); ++x) {
+        if (y < twinShift) {
+          most = std::max(most, channelDistance(target->pixel(x, y), expected->pixel(x, y)));
+        } else {
+          mostTwin = std::max(mostTwin, channelDistance(target->pixel(x, y), twinExpected->pixel(x, y - twinShift)));
+        }
+      }
     }
     EXPECT_EQ(most, 0) << change.name;
+    EXPECT_EQ(mostTwin, 0) << change.name;
   }
 }
 
