@@ -12,15 +12,22 @@ struct TimerCase {
   int firesAtTick;
 };
 
-class Timer : public RuntimeTest, public ::testing::WithParamInterface<TimerCase> {};
+class Timer : public RuntimeTest, public ::testing::WithParamInterface<TimerCase> {
+ protected:
+  // The case's timer, started at its tick, notes the tick it fires at.
+  void startTheTimer() {
+    const TimerCase& c = GetParam();
+    Container& owner = box("owner", Rect::of(0, 0, 10, 10));
+    ticks(c.startTick);
+    runtime.timers().start(c.delayMs, runtime.nowMs(), &owner, "later",
+                           [this] { note("fired at tick " + std::to_string(runtime.tickCount())); });
+  }
+};
 
 // 24 ticks a second: a tick is 41.67 ms, and a timer fires on the first tick that reaches its time.
 TEST_P(Timer, FiresOnceOnTheFirstTickThatReachesItsTime) {
   const TimerCase& c = GetParam();
-  Container& owner = box("owner", Rect::of(0, 0, 10, 10));
-  ticks(c.startTick);
-  runtime.timers().start(c.delayMs, runtime.nowMs(), &owner, "later",
-                         [this] { note("fired at tick " + std::to_string(runtime.tickCount())); });
+  startTheTimer();
   ticks(c.firesAtTick - c.startTick + 48);
   EXPECT_EQ(calls, std::vector<std::string>{"fired at tick " + std::to_string(c.firesAtTick)});
   EXPECT_EQ(runtime.timers().pending(), 0u);
@@ -28,15 +35,11 @@ TEST_P(Timer, FiresOnceOnTheFirstTickThatReachesItsTime) {
 
 // A host asleep on a still screen passes the ticks before the timer's and runs that one.
 TEST_P(Timer, IdleTicksEndJustBeforeTheTickThatFiresIt) {
-  const TimerCase& c = GetParam();
-  Container& owner = box("owner", Rect::of(0, 0, 10, 10));
-  ticks(c.startTick);
-  runtime.timers().start(c.delayMs, runtime.nowMs(), &owner, "later",
-                         [this] { note("fired at tick " + std::to_string(runtime.tickCount())); });
+  startTheTimer();
   runtime.passIdleTicks(runtime.idleTicks());
   EXPECT_EQ(runtime.idleTicks(), 0u);
   runtime.tick();
-  EXPECT_EQ(calls, std::vector<std::string>{"fired at tick " + std::to_string(c.firesAtTick)});
+  EXPECT_EQ(calls, std::vector<std::string>{"fired at tick " + std::to_string(GetParam().firesAtTick)});
   EXPECT_EQ(runtime.idleTicks(), std::numeric_limits<uint64_t>::max());
 }
 
