@@ -125,6 +125,8 @@ class VectorRasters {
  public:
   static constexpr size_t kBudgetBytes = size_t(96) << 20;
   static constexpr uint64_t kKeepFrames = 48;
+  // Below this many pixels a copy saves too little over drawing with alpha to look for one.
+  static constexpr long kLeastOpaqueCopyPixels = 256 * 256;
 
   VectorRasters() = default;
   VectorRasters(const VectorRasters&) = delete;
@@ -198,7 +200,8 @@ class VectorRasters {
     double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
     if (!(width > 0 && height > 0) || width > 8192 || height > 8192) return false;
     // Art that turns or grows frame by frame is drawn again into the raster it had, when it fits.
-    if (entry.surface && cairo_image_surface_get_width(entry.surface) == int(width) &&
+    if (entry.surface && cairo_image_surface_get_format(entry.surface) == CAIRO_FORMAT_ARGB32 &&
+        cairo_image_surface_get_width(entry.surface) == int(width) &&
         cairo_image_surface_get_height(entry.surface) == int(height)) {
       cairo_t* clear = cairo_create(entry.surface);
       cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
@@ -226,7 +229,59 @@ class VectorRasters {
     cairo_surface_flush(surface);
     entry.offsetX = int(left);
     entry.offsetY = int(top);
+    keepOpaqueAsCopy(entry);
     return true;
+  }
+
+  // A drawing that covers a rectangle of whole pixels opaquely and nothing else (a sky, a
+  // backdrop) keeps just that rectangle, with no alpha: drawn over, it is a plain copy.
+  void keepOpaqueAsCopy(Entry& entry) {
+    cairo_surface_t* surface = entry.surface;
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (long(width) * height < kLeastOpaqueCopyPixels) return;
+    // Every row that is not bare holds one opaque run, the same in each, and those rows follow
+    // each other.
+    int left = 0, right = 0, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+      int first = 0;
+      while (first < width && row[first] == 0) ++first;
+      if (first == width) {
+        if (top >= 0 && bottom < 0) bottom = y;
+        continue;
+      }
+      if (bottom >= 0 || row[first] < 0xff000000u) return;
+      int last = width;
+      while (row[last - 1] == 0) --last;
+      for (int x = first; x < last; ++x) {
+        if (row[x] < 0xff000000u) return;
+      }
+      if (top < 0) {
+        top = y, left = first, right = last;
+      } else if (first != left || last != right) {
+        return;
+      }
+    }
+    if (top < 0) return;
+    if (bottom < 0) bottom = height;
+    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, right - left, bottom - top);
+    if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(opaque);
+      return;
+    }
+    cairo_t* cr = cairo_create(opaque);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface, -left, -top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(opaque);
+    release(entry);
+    entry.surface = opaque;
+    bytes_ += size_t(right - left) * size_t(bottom - top) * 4;
+    entry.offsetX += left;
+    entry.offsetY += top;
   }
 
   // Over budget, the rasters longest unseen go first; those of this frame stay.

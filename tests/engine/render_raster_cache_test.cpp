@@ -25,6 +25,10 @@ int largestDifference(const BitmapData& a, const BitmapData& b) {
 }
 
 void buildStillArt(DrawingStage& s) {
+  auto& backdrop = s.add<Shape>();  // opaque on whole pixels: kept as a plain copy
+  backdrop.setPosition(600, 40);
+  backdrop.graphics().beginFill(0x88ccee);
+  backdrop.graphics().drawRect(0, 0, 300, 200);
   auto& tilted = s.add<Shape>();
   tilted.setPosition(200, 150);
   tilted.setRotation(17);
