@@ -117,6 +117,34 @@ bool clipTo(cairo_t* cr, const Rect& local) {
   return x2 > x1 && y2 > y1;
 }
 
+// The stage's white, painted under the first thing drawn in a redraw, unless that thing is an
+// opaque raster covering all of what is redrawn: then the white would only be painted over.
+class StageWhite {
+ public:
+  explicit StageWhite(const Rect& redrawn) : redrawn_(redrawn) {}
+  // Before drawing anything else.
+  void paintUnder(cairo_t* cr) {
+    if (!pending_) return;
+    pending_ = false;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  // Before drawing an opaque raster over the device pixels given.
+  void coverWith(cairo_t* cr, const Rect& device) {
+    if (pending_ && device.left <= redrawn_.left && device.top <= redrawn_.top && device.right >= redrawn_.right &&
+        device.bottom >= redrawn_.bottom) {
+      pending_ = false;
+    }
+    paintUnder(cr);
+  }
+
+ private:
+  Rect redrawn_;  // device pixels
+  bool pending_ = true;
+};
+
 // Vector drawings are drawn into a raster at their device scale and turn and copied from it to
 // the nearest whole device pixel, so that art standing still, or only moving, costs a copy.
 // Drawing through the raster whenever it fits, never depending on what was drawn before, keeps
@@ -135,7 +163,7 @@ class VectorRasters {
     for (auto& [graphics, entry] : entries_) release(entry);
   }
 
-  void draw(cairo_t* cr, const Graphics& graphics, double alpha, uint64_t frame) {
+  void draw(cairo_t* cr, const Graphics& graphics, double alpha, uint64_t frame, StageWhite& white) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Key key{graphics.version(), m.xx, m.yx, m.xy, m.yy};
@@ -150,12 +178,20 @@ class VectorRasters {
       entry.unrasterisable = !entry.current;
     }
     if (entry.unrasterisable) {  // too large: drawn directly while it stands so
+      white.paintUnder(cr);
       paintGraphics(cr, graphics, alpha);
       return;
     }
+    double x = std::round(m.x0) + entry.offsetX, y = std::round(m.y0) + entry.offsetY;
+    if (alpha >= 1 && cairo_image_surface_get_format(entry.surface) == CAIRO_FORMAT_RGB24) {
+      white.coverWith(cr, Rect::of(x, y, cairo_image_surface_get_width(entry.surface),
+                                   cairo_image_surface_get_height(entry.surface)));
+    } else {
+      white.paintUnder(cr);
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, entry.surface, std::round(m.x0) + entry.offsetX, std::round(m.y0) + entry.offsetY);
+    cairo_set_source_surface(cr, entry.surface, x, y);
     if (alpha < 1) {
       cairo_paint_with_alpha(cr, alpha);
     } else {
@@ -324,20 +360,24 @@ struct Cull {
 
 class TreePainter {
  public:
-  explicit TreePainter(cairo_t* cr, VectorRasters* rasters = nullptr, uint64_t frame = 0, const Cull* cull = nullptr)
-      : cr_(cr), rasters_(rasters), frame_(frame), cull_(cull) {}
+  explicit TreePainter(cairo_t* cr, VectorRasters* rasters = nullptr, uint64_t frame = 0, const Cull* cull = nullptr,
+                       StageWhite* white = nullptr)
+      : cr_(cr), rasters_(rasters), frame_(frame), cull_(cull), white_(white) {}
 
   // Own content and visible children; the object's own transform, opacity and mask are the
   // caller's. `alpha` reaches the content only when it is a single layer.
   void subtree(const DisplayObject& object, double alpha) {
     if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->empty()) {
-      if (rasters_) {
-        rasters_->draw(cr_, *graphics, alpha, frame_);
+      if (rasters_ && white_) {
+        rasters_->draw(cr_, *graphics, alpha, frame_, *white_);
       } else {
         paintGraphics(cr_, *graphics, alpha);
       }
     }
-    if (auto* painted = dynamic_cast<const Painted*>(&object)) painted->paint(cr_, alpha);
+    if (auto* painted = dynamic_cast<const Painted*>(&object)) {
+      whiteUnder();
+      painted->paint(cr_, alpha);
+    }
     if (auto* container = dynamic_cast<const Container*>(&object)) {
       for (const auto& child : container->children()) placed(*child);
     }
@@ -366,11 +406,14 @@ class TreePainter {
     pressedLook(object);
     if (alpha >= 1 || singleLayer(object)) {
       subtree(object, alpha);
-    } else if (clipTo(cr_, object.localBounds())) {
-      cairo_push_group(cr_);
-      subtree(object, 1.0);
-      cairo_pop_group_to_source(cr_);
-      cairo_paint_with_alpha(cr_, alpha);
+    } else {
+      whiteUnder();  // before the clip
+      if (clipTo(cr_, object.localBounds())) {
+        cairo_push_group(cr_);
+        subtree(object, 1.0);
+        cairo_pop_group_to_source(cr_);
+        cairo_paint_with_alpha(cr_, alpha);
+      }
     }
     cairo_restore(cr_);
   }
@@ -387,6 +430,7 @@ class TreePainter {
     if (!mask.visible() || maskDepth_ >= kMaxMaskDepth) return;
     Matrix maskToObject = mask.stageMatrix().then(object.stageMatrix().inverted());
     if (!maskToObject.drawable()) return;
+    whiteUnder();  // before the clips below
     cairo_save(cr_);
     if (!clipTo(cr_, object.localBounds()) || !clipTo(cr_, maskToObject.apply(mask.localBounds()))) {
       cairo_restore(cr_);
@@ -420,10 +464,15 @@ class TreePainter {
     cairo_restore(cr_);
   }
 
+  void whiteUnder() {
+    if (white_) white_->paintUnder(cr_);
+  }
+
   cairo_t* cr_;
   VectorRasters* rasters_;
   uint64_t frame_;
   const Cull* cull_;
+  StageWhite* white_;
   int maskDepth_ = 0;
 };
 
@@ -579,15 +628,17 @@ void Renderer::draw(const Stage& stage, cairo_t* cr, double scale, double dx, do
   cairo_clip(cr);
   cairo_translate(cr, dx, dy);
   cairo_scale(cr, scale, scale);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
   Cull only;
   if (cull) {
     only.margin = kMarginPixels / scale;
     for (const PixelRect& r : rects) only.areas.push_back(Rect::of((r.x - dx) / scale, (r.y - dy) / scale, r.width / scale, r.height / scale));
   }
+  Rect redrawn;
+  for (const PixelRect& r : rects) redrawn.add(Rect::of(r.x, r.y, r.width, r.height));
+  StageWhite white(redrawn);
   ++cache_->frames;
-  TreePainter(cr, &cache_->rasters, cache_->frames, cull ? &only : nullptr).subtree(stage, 1.0);
+  TreePainter(cr, &cache_->rasters, cache_->frames, cull ? &only : nullptr, &white).subtree(stage, 1.0);
+  white.paintUnder(cr);  // nothing was drawn
   cache_->rasters.endFrame(cache_->frames);
   cairo_restore(cr);
 }

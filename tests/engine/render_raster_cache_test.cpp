@@ -112,5 +112,25 @@ TEST(RenderRasterCache, ChangedMovedOrTurnedArtIsDrawnAsItIsNow) {
   EXPECT_EQ(turned->pixel(350, 150), 0xff0000ffu);
 }
 
+// The stage's white is left out under an opaque backdrop only where the backdrop covers all
+// that is drawn: whatever the picture held before shows nowhere.
+TEST(RenderRasterCache, AnOpaqueBackdropStandsInForTheWhiteOnlyWhereItCovers) {
+  for (double width : {kStageWidth, kStageWidth / 2}) {
+    DrawingStage s;
+    auto& backdrop = s.add<Shape>();
+    backdrop.graphics().beginFill(0x3366aa);
+    backdrop.graphics().drawRect(0, 0, width, kStageHeight);
+    Renderer renderer;
+    for (int i = 0; i < 2; ++i) {
+      auto drawn = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight), 0xff0000, 1.0);
+      cairo_t* cr = cairo_create(drawn->surface());
+      renderer.render(s.stage(), cr);
+      cairo_destroy(cr);
+      EXPECT_EQ(drawn->pixel(100, 100), 0xff3366aau) << width;
+      EXPECT_EQ(drawn->pixel(1000, 400), width == kStageWidth ? 0xff3366aau : 0xffffffffu) << width;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
