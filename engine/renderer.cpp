@@ -1,11 +1,14 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/paint.h"
+#include "engine/text_field.h"
 
 namespace engine {
 
@@ -163,7 +166,7 @@ class VectorRasters {
     for (auto& [graphics, entry] : entries_) release(entry);
   }
 
-  void draw(cairo_t* cr, const Graphics& graphics, double alpha, uint64_t frame, StageWhite& white) {
+  void draw(cairo_t* cr, const Graphics& graphics, double alpha, uint64_t frame, StageWhite* white) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Key key{graphics.version(), m.xx, m.yx, m.xy, m.yy};
@@ -178,16 +181,17 @@ class VectorRasters {
       entry.unrasterisable = !entry.current;
     }
     if (entry.unrasterisable) {  // too large: drawn directly while it stands so
-      white.paintUnder(cr);
+      if (white) white->paintUnder(cr);
       paintGraphics(cr, graphics, alpha);
       return;
     }
     double x = std::round(m.x0) + entry.offsetX, y = std::round(m.y0) + entry.offsetY;
-    if (alpha >= 1 && cairo_image_surface_get_format(entry.surface) == CAIRO_FORMAT_RGB24) {
-      white.coverWith(cr, Rect::of(x, y, cairo_image_surface_get_width(entry.surface),
-                                   cairo_image_surface_get_height(entry.surface)));
+    if (!white) {
+    } else if (alpha >= 1 && cairo_image_surface_get_format(entry.surface) == CAIRO_FORMAT_RGB24) {
+      white->coverWith(cr, Rect::of(x, y, cairo_image_surface_get_width(entry.surface),
+                                    cairo_image_surface_get_height(entry.surface)));
     } else {
-      white.paintUnder(cr);
+      white->paintUnder(cr);
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -347,6 +351,176 @@ class VectorRasters {
   size_t bytes_ = 0;
 };
 
+// Groups of texts and shapes that slide as one (a title bobbing, a caption gliding in) are
+// drawn, while they slide, from one raster of the whole group copied to the nearest whole device
+// pixel: one copy a frame rather than one for each member. A group slides at an update that
+// finds it moved, its members and its turn and scale as at the update before; it is drawn member
+// by member as any other art once it stands, turns, grows or changes. The update after one that
+// drew a group sliding draws its place again, so that a group come to rest is drawn member by
+// member over all of it; partial and full redraws choose alike, by what the updates saw.
+class GroupRasters {
+ public:
+  static constexpr size_t kLeastMembers = 4;
+  static constexpr int kMostSide = 2048;
+  static constexpr uint64_t kKeepFrames = 48;
+
+  GroupRasters() = default;
+  GroupRasters(const GroupRasters&) = delete;
+  GroupRasters& operator=(const GroupRasters&) = delete;
+  ~GroupRasters() {
+    for (auto& [id, group] : groups_) release(group);
+  }
+
+  // Draws the object from its group raster when it is a sliding group (`update` counts the
+  // updates, 0 outside them); `paintMembers` draws its members into the raster. The device
+  // pixels drawn, or none when the object is to be drawn member by member.
+  Rect draw(cairo_t* cr, const DisplayObject& object, double alpha, uint64_t frame, uint64_t update, StageWhite* white,
+            const std::function<void(cairo_t*)>& paintMembers) {
+    if (!signature(object, signature_)) return {};
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Group& group = groups_[object.id()];
+    group.lastFrame = frame;
+    auto sameTurn = [&m](const cairo_matrix_t& other) {
+      return m.xx == other.xx && m.yx == other.yx && m.xy == other.xy && m.yy == other.yy;
+    };
+    if (update != 0 && group.seenUpdate != update) {
+      group.sliding = group.seenUpdate != 0 && group.signature == signature_ && sameTurn(group.seen) &&
+                      (m.x0 != group.seen.x0 || m.y0 != group.seen.y0);
+      group.signature = signature_;
+      group.seen = m;
+      group.seenUpdate = update;
+    }
+    if (!group.sliding || !(group.signature == signature_) || !sameTurn(group.seen) || m.x0 != group.seen.x0 ||
+        m.y0 != group.seen.y0) {
+      return {};
+    }
+    if (!group.surface || !(group.rasterSignature == signature_) || !sameTurn(group.rasterTurn)) {
+      if (!rasterise(group, object, m, paintMembers)) return {};
+    }
+    double x = std::round(m.x0) + group.offsetX, y = std::round(m.y0) + group.offsetY;
+    if (white) white->paintUnder(cr);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, group.surface, x, y);
+    if (alpha < 1) {
+      cairo_paint_with_alpha(cr, alpha);
+    } else {
+      cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    return Rect::of(x, y, cairo_image_surface_get_width(group.surface), cairo_image_surface_get_height(group.surface));
+  }
+
+  // Forgets the groups not seen for a while.
+  void endFrame(uint64_t frame) {
+    for (auto it = groups_.begin(); it != groups_.end();) {
+      if (it->second.lastFrame + kKeepFrames < frame) {
+        release(it->second);
+        it = groups_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+ private:
+  struct Group {
+    // As the last update saw it.
+    std::vector<uint64_t> signature;
+    cairo_matrix_t seen{};
+    uint64_t seenUpdate = 0;
+    bool sliding = false;
+    // The raster: of the members as `rasterSignature` has them, at the turn and scale of `rasterTurn`.
+    std::vector<uint64_t> rasterSignature;
+    cairo_matrix_t rasterTurn{};
+    cairo_surface_t* surface = nullptr;
+    int offsetX = 0, offsetY = 0;
+    uint64_t lastFrame = 0;
+  };
+
+  // What a group's pixels depend on: each member, what it shows and where it stands in the group.
+  // False for what is no such group: a button, a clip of its own pixels, members that hold others
+  // or masks.
+  static bool signature(const DisplayObject& object, std::vector<uint64_t>& out) {
+    auto* container = dynamic_cast<const Container*>(&object);
+    if (!container || container->children().size() < kLeastMembers || dynamic_cast<const Button*>(&object) ||
+        dynamic_cast<const Painted*>(&object) || dynamic_cast<const Stage*>(&object)) {
+      return false;
+    }
+    out.clear();
+    out.push_back(container->graphics().version());
+    for (const auto& member : container->children()) {
+      uint64_t version = 0;
+      if (auto* shape = dynamic_cast<const Shape*>(member.get())) {
+        version = shape->graphics().version();
+      } else if (auto* text = dynamic_cast<const TextField*>(member.get())) {
+        version = text->contentVersion();
+      } else {
+        return false;
+      }
+      if (member->mask() || member->isMask()) return false;
+      Matrix place = member->localMatrix();
+      out.insert(out.end(), {member->id(), version, uint64_t(member->visible()), std::bit_cast<uint64_t>(member->alpha()),
+                             std::bit_cast<uint64_t>(place.a), std::bit_cast<uint64_t>(place.b),
+                             std::bit_cast<uint64_t>(place.c), std::bit_cast<uint64_t>(place.d),
+                             std::bit_cast<uint64_t>(place.tx), std::bit_cast<uint64_t>(place.ty)});
+    }
+    return true;
+  }
+
+  bool rasterise(Group& group, const DisplayObject& object, const cairo_matrix_t& m,
+                 const std::function<void(cairo_t*)>& paintMembers) {
+    release(group);
+    Rect local = object.localBounds();
+    if (local.empty()) return false;
+    Rect device = Matrix{m.xx, m.yx, m.xy, m.yy, 0, 0}.apply(local);
+    double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
+    double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
+    if (!(width > 0 && height > 0) || width > kMostSide || height > kMostSide) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      return false;
+    }
+    cairo_t* rc = cairo_create(surface);
+    cairo_matrix_t shifted;
+    cairo_matrix_init(&shifted, m.xx, m.yx, m.xy, m.yy, -left, -top);
+    cairo_set_matrix(rc, &shifted);
+    paintMembers(rc);
+    cairo_destroy(rc);
+    cairo_surface_flush(surface);
+    group.surface = surface;
+    group.offsetX = int(left);
+    group.offsetY = int(top);
+    group.rasterSignature = signature_;
+    group.rasterTurn = m;
+    return true;
+  }
+
+  static void release(Group& group) {
+    if (group.surface) cairo_surface_destroy(group.surface);
+    group.surface = nullptr;
+  }
+
+  std::unordered_map<uint64_t, Group> groups_;  // by object id
+  std::vector<uint64_t> signature_;              // reused from draw to draw
+};
+
+// Where sliding groups were drawn from their rasters in an update (stage units), for the next
+// update to draw again.
+struct Sliding {
+  uint64_t update = 0;
+  double scale = 1, dx = 0, dy = 0;
+  std::vector<Rect> places;
+  void add(const Rect& device, const DisplayObject& object) {
+    Rect place = Rect::of((device.left - dx) / scale, (device.top - dy) / scale, device.width() / scale,
+                          device.height() / scale);
+    place.add(object.paintedArea());
+    places.push_back(place);
+  }
+};
+
 // Where a partial redraw draws, in stage units; an object whose painted area, grown by what a
 // device pixel or two of rounding adds, meets none of them is left out.
 struct Cull {
@@ -361,15 +535,15 @@ struct Cull {
 class TreePainter {
  public:
   explicit TreePainter(cairo_t* cr, VectorRasters* rasters = nullptr, uint64_t frame = 0, const Cull* cull = nullptr,
-                       StageWhite* white = nullptr)
-      : cr_(cr), rasters_(rasters), frame_(frame), cull_(cull), white_(white) {}
+                       StageWhite* white = nullptr, GroupRasters* groups = nullptr, Sliding* sliding = nullptr)
+      : cr_(cr), rasters_(rasters), frame_(frame), cull_(cull), white_(white), groups_(groups), sliding_(sliding) {}
 
   // Own content and visible children; the object's own transform, opacity and mask are the
   // caller's. `alpha` reaches the content only when it is a single layer.
   void subtree(const DisplayObject& object, double alpha) {
     if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->empty()) {
-      if (rasters_ && white_) {
-        rasters_->draw(cr_, *graphics, alpha, frame_, *white_);
+      if (rasters_) {
+        rasters_->draw(cr_, *graphics, alpha, frame_, white_);
       } else {
         paintGraphics(cr_, *graphics, alpha);
       }
@@ -401,6 +575,14 @@ class TreePainter {
     if (object.mask()) {
       masked(object, alpha);
       return;
+    }
+    if (groups_) {
+      Rect drawn = groups_->draw(cr_, object, alpha, frame_, sliding_ ? sliding_->update : 0, white_,
+                                 [&](cairo_t* rc) { TreePainter(rc, rasters_, frame_).subtree(object, 1.0); });
+      if (!drawn.empty()) {
+        if (sliding_) sliding_->add(drawn, object);
+        return;
+      }
     }
     cairo_save(cr_);
     pressedLook(object);
@@ -473,6 +655,8 @@ class TreePainter {
   uint64_t frame_;
   const Cull* cull_;
   StageWhite* white_;
+  GroupRasters* groups_;
+  Sliding* sliding_;
   int maskDepth_ = 0;
 };
 
@@ -562,7 +746,8 @@ void merge(std::vector<PixelRect>& rects) {
 struct Renderer::Cache {
   cairo_surface_t* frame = nullptr;
   VectorRasters rasters;
-  uint64_t frames = 0;
+  GroupRasters groups;
+  uint64_t frames = 0, updates = 0;
   // Where the last update drew the stage; another place means another picture.
   double scale = 0, dx = 0, dy = 0;
 };
@@ -590,7 +775,7 @@ bool placeable(double scale, double dx, double dy) {
 
 void Renderer::render(const Stage& stage, cairo_t* cr, double scale, double dx, double dy) {
   if (!placeable(scale, dx, dy)) return;
-  draw(stage, cr, scale, dx, dy, {stagePixels(scale, dx, dy)}, false);
+  draw(stage, cr, scale, dx, dy, {stagePixels(scale, dx, dy)}, false, false);
 }
 
 std::vector<PixelRect> Renderer::update(Stage& stage, cairo_t* cr, double scale, double dx, double dy,
@@ -615,12 +800,14 @@ std::vector<PixelRect> Renderer::update(Stage& stage, cairo_t* cr, double scale,
     }
     merge(rects);
   }
-  if (!rects.empty()) draw(stage, cr, scale, dx, dy, rects, !everything);
+  if (!rects.empty()) {
+    for (const Rect& place : draw(stage, cr, scale, dx, dy, rects, !everything, true)) stage.addDamage(place);
+  }
   return rects;
 }
 
-void Renderer::draw(const Stage& stage, cairo_t* cr, double scale, double dx, double dy,
-                    const std::vector<PixelRect>& rects, bool cull) {
+std::vector<Rect> Renderer::draw(const Stage& stage, cairo_t* cr, double scale, double dx, double dy,
+                                 const std::vector<PixelRect>& rects, bool cull, bool seeMotion) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_new_path(cr);
@@ -637,10 +824,14 @@ void Renderer::draw(const Stage& stage, cairo_t* cr, double scale, double dx, do
   for (const PixelRect& r : rects) redrawn.add(Rect::of(r.x, r.y, r.width, r.height));
   StageWhite white(redrawn);
   ++cache_->frames;
-  TreePainter(cr, &cache_->rasters, cache_->frames, cull ? &only : nullptr, &white).subtree(stage, 1.0);
+  Sliding sliding{seeMotion ? ++cache_->updates : 0, scale, dx, dy, {}};
+  TreePainter(cr, &cache_->rasters, cache_->frames, cull ? &only : nullptr, &white, &cache_->groups, &sliding)
+      .subtree(stage, 1.0);
   white.paintUnder(cr);  // nothing was drawn
   cache_->rasters.endFrame(cache_->frames);
+  cache_->groups.endFrame(cache_->frames);
   cairo_restore(cr);
+  return std::move(sliding.places);
 }
 
 bool Renderer::writePng(const Stage& stage, const std::string& path) {

@@ -42,8 +42,10 @@ class Renderer {
   bool writePng(const Stage& stage, const std::string& path);
 
  private:
-  void draw(const Stage& stage, cairo_t* cr, double scale, double dx, double dy, const std::vector<PixelRect>& rects,
-            bool cull);
+  // The stage within the rectangles; `seeMotion` for an update, which learns how art moves.
+  // Where art was drawn for its motion, to draw again on the next update.
+  std::vector<Rect> draw(const Stage& stage, cairo_t* cr, double scale, double dx, double dy,
+                         const std::vector<PixelRect>& rects, bool cull, bool seeMotion);
 
   struct Cache;
   Cache* cache_;

@@ -29,6 +29,7 @@ struct Scene {
   Shape* loose;          // masked by a shape that stands on no stage
   std::shared_ptr<Shape> looseMask;
   MovieClip* clip;
+  Container* title;  // texts that may slide as one
 
   static void square(Graphics& g, uint32_t rgb, double size) {
     g.beginFill(rgb);
@@ -90,6 +91,14 @@ struct Scene {
     clip = &static_cast<MovieClip&>(s.stage().addChild(made));
     clip->enterFirstFrame();
     clip->stop();
+    title = &s.add<Container>();
+    title->setPosition(560.7, 420.4);
+    for (int i = 0; i < 4; ++i) {
+      auto& word = s.addTo<TextField>(*title, 200, 50, TextFormat{.size = 30, .color = 0x2255aa * uint32_t(i)});
+      word.setText("sprout");
+      word.setPosition(0.6 + 2.3 * i, 0.45 + 1.7 * i);
+      if (i == 0) word.setAlpha(0.3);
+    }
   }
 };
 
@@ -103,13 +112,14 @@ void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 class RedrawAfter : public ::testing::TestWithParam<Change> {};
 
 // Whatever changed, redrawing only the changed part gives the very pixels of a full redraw, and
-// goes on doing so as the change is undone.
+// goes on doing so as the change is undone and once all stands still again.
 TEST_P(RedrawAfter, MatchesAFullRedraw) {
   Scene scene;
   ASSERT_TRUE(scene.check.check());
   GetParam().make(scene);
   EXPECT_TRUE(scene.check.check());
   GetParam().make(scene);
+  EXPECT_TRUE(scene.check.check());
   EXPECT_TRUE(scene.check.check());
   EXPECT_TRUE(scene.s.log.lines.empty()) << scene.s.log.lines.front();
 }
@@ -176,6 +186,28 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"MaskDropped", [](Scene& c) { c.masked->setMask(c.masked->mask() ? nullptr : c.s.stage().childPtr(*c.mask)); }},
         Change{"MaskOffTheStageMoved", [](Scene& c) { c.looseMask->setX(c.looseMask->x() + 40); }},
         Change{"NextFrame", [](Scene& c) { c.clip->gotoAndStop(c.clip->currentFrame() == 1 ? 2 : 1); }},
+        Change{"GroupSlid",
+               [](Scene& c) {
+                 c.title->setPosition(c.title->x() + 7.3, c.title->y() - 3.1);
+                 c.check.check();
+                 c.title->setPosition(c.title->x() + 7.3, c.title->y() - 3.1);
+               }},
+        Change{"GroupSlidThenCrossed",
+               [](Scene& c) {
+                 for (int i = 0; i < 2; ++i) {
+                   c.title->setX(c.title->x() - 9.2);
+                   c.check.check();
+                 }
+                 c.box->setPosition(c.title->x() + 30.5, c.title->y() + 10.2);
+               }},
+        Change{"GroupSlidAndChanged",
+               [](Scene& c) {
+                 c.title->setX(c.title->x() + 5.5);
+                 c.check.check();
+                 c.title->setX(c.title->x() + 5.5);
+                 auto& word = static_cast<TextField&>(*c.title->children()[2]);
+                 word.setText(word.text() + "s");
+               }},
         Change{"MovedWhileHidden",
                [](Scene& c) {
                  c.group->setVisible(false);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/bitmap.h"
 #include "engine/renderer.h"
+#include "engine/text_field.h"
 #include "tests/engine/render_support.h"
 
 namespace engine::testing {
@@ -110,6 +113,50 @@ TEST(RenderRasterCache, ChangedMovedOrTurnedArtIsDrawnAsItIsNow) {
   auto turned = frame(renderer, s.stage(), 1.0);
   EXPECT_EQ(turned->pixel(450, 150), 0xffffffffu);
   EXPECT_EQ(turned->pixel(350, 150), 0xff0000ffu);
+}
+
+// A group of texts that slides is drawn from one raster of it while it slides; what shows is
+// what its members show now, whatever changed in them as it slid.
+TEST(RenderRasterCache, ASlidingGroupShowsItsMembersAsTheyAreNow) {
+  struct Change {
+    const char* name;
+    std::function<void(Container&)> make;
+  };
+  auto member = [](Container& group, int i) -> TextField& { return static_cast<TextField&>(*group.children()[i]); };
+  const Change changes[] = {
+      {"nothing", [](Container&) {}},
+      {"text", [&](Container& g) { member(g, 1).setText("tree"); }},
+      {"format", [&](Container& g) { member(g, 1).setFormat(TextFormat{.size = 30, .color = 0xcc0000}); }},
+      {"faded", [&](Container& g) { member(g, 2).setAlpha(0.2); }},
+      {"hidden", [&](Container& g) { member(g, 3).setVisible(false); }},
+      {"moved", [&](Container& g) { member(g, 0).setX(60); }},
+      {"added", [&](Container& g) {
+         auto more = std::make_shared<TextField>(200, 50, TextFormat{.size = 30});
+         more->setText("leaf");
+         more->setPosition(0, 150);
+         g.addChild(more);
+       }},
+  };
+  for (const Change& change : changes) {
+    DrawingStage s;
+    auto& group = s.add<Container>();
+    for (int i = 0; i < 4; ++i) {
+      auto& word = s.addTo<TextField>(group, 200, 50, TextFormat{.size = 30});
+      word.setText("sprout");
+      word.setPosition(10 * i, 30 * i);
+    }
+    Renderer renderer;
+    auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+    cairo_t* cr = cairo_create(target->surface());
+    for (int step = 0; step < 4; ++step) {
+      group.setPosition(100 + 20 * step, 100);
+      if (step == 3) change.make(group);
+      renderer.update(s.stage(), cr, 1.0, 0, 0, step == 0);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target->surface());
+    EXPECT_LE(largestDifference(*s.draw(), *target), 2) << change.name;
+  }
 }
 
 // The stage's white is left out under an opaque backdrop only where the backdrop covers all
