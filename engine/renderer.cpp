@@ -120,6 +120,32 @@ bool clipTo(cairo_t* cr, const Rect& local) {
   return x2 > x1 && y2 > y1;
 }
 
+// A raster drawn with its top-left at device pixel (x, y).
+void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, surface, x, y);
+  if (alpha < 1) {
+    cairo_paint_with_alpha(cr, alpha);
+  } else {
+    cairo_paint(cr);
+  }
+  cairo_restore(cr);
+}
+
+// Drops the rasters of what was not drawn for `keep` frames: gone, or long hidden.
+template <class Map, class Release>
+void forgetUnseen(Map& map, uint64_t frame, uint64_t keep, Release release) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (it->second.lastFrame + keep < frame) {
+      release(it->second);
+      it = map.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 // The stage's white, painted under the first thing drawn in a redraw, unless that thing is an
 // opaque raster covering all of what is redrawn: then the white would only be painted over.
 class StageWhite {
@@ -193,27 +219,12 @@ class VectorRasters {
     } else {
       white->paintUnder(cr);
     }
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, entry.surface, x, y);
-    if (alpha < 1) {
-      cairo_paint_with_alpha(cr, alpha);
-    } else {
-      cairo_paint(cr);
-    }
-    cairo_restore(cr);
+    copyRaster(cr, entry.surface, x, y, alpha);
   }
 
   // Forgets the drawings not seen for a while, and those gone with them.
   void endFrame(uint64_t frame) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-      if (it->second.lastFrame + kKeepFrames < frame) {
-        release(it->second);
-        it = entries_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    forgetUnseen(entries_, frame, kKeepFrames, [this](Entry& entry) { release(entry); });
   }
 
  private:
@@ -400,29 +411,12 @@ class GroupRasters {
     }
     double x = std::round(m.x0) + group.offsetX, y = std::round(m.y0) + group.offsetY;
     if (white) white->paintUnder(cr);
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, group.surface, x, y);
-    if (alpha < 1) {
-      cairo_paint_with_alpha(cr, alpha);
-    } else {
-      cairo_paint(cr);
-    }
-    cairo_restore(cr);
+    copyRaster(cr, group.surface, x, y, alpha);
     return Rect::of(x, y, cairo_image_surface_get_width(group.surface), cairo_image_surface_get_height(group.surface));
   }
 
   // Forgets the groups not seen for a while.
-  void endFrame(uint64_t frame) {
-    for (auto it = groups_.begin(); it != groups_.end();) {
-      if (it->second.lastFrame + kKeepFrames < frame) {
-        release(it->second);
-        it = groups_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  void endFrame(uint64_t frame) { forgetUnseen(groups_, frame, kKeepFrames, release); }
 
  private:
   struct Group {
