@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <functional>
+
 #include "engine/display_object.h"
 
 namespace engine {
@@ -17,6 +19,17 @@ class Painted {
 // Draws the object's own content and its visible subtree into the current cairo space, its own
 // transform, opacity and mask left out: the one routine behind the stage and bitmap drawing.
 void paintSubtree(cairo_t* cr, const DisplayObject& object);
+
+// A raster of what `paint` draws over the local box, at the turn and scale of `turn` (its
+// translation left out), on whole device pixels with one to spare on each side. Null when the
+// box is empty or the raster would be more than `mostSide` pixels on a side; `x`, `y` are where
+// its top-left pixel stands, from the drawing's own origin.
+struct DeviceRaster {
+  cairo_surface_t* surface = nullptr;
+  int x = 0, y = 0;
+};
+DeviceRaster paintRaster(const Rect& local, const cairo_matrix_t& turn, int mostSide,
+                         const std::function<void(cairo_t*)>& paint);
 
 // A vector drawing with even-odd fills and its strokes, every colour's opacity times `alpha`.
 void paintGraphics(cairo_t* cr, const Graphics& graphics, double alpha = 1.0);

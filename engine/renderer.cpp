@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -174,6 +175,30 @@ class StageWhite {
   bool pending_ = true;
 };
 
+// The whole device pixels, one to spare on each side, that a local box covers at the turn and
+// scale of `turn`; none when the box is empty or they would be more than `mostSide` on a side.
+std::optional<PixelRect> rasterBox(const Rect& local, const cairo_matrix_t& turn, int mostSide) {
+  if (local.empty()) return std::nullopt;
+  Rect device = Matrix{turn.xx, turn.yx, turn.xy, turn.yy, 0, 0}.apply(local);
+  if (device.empty()) return std::nullopt;
+  double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
+  double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
+  if (!(width > 0 && height > 0) || width > mostSide || height > mostSide) return std::nullopt;
+  return PixelRect{int(left), int(top), int(width), int(height)};
+}
+
+// Draws into a raster that stands at `box` of the device, at the turn and scale of `turn`.
+void paintInto(cairo_surface_t* surface, const PixelRect& box, const cairo_matrix_t& turn,
+               const std::function<void(cairo_t*)>& paint) {
+  cairo_t* rc = cairo_create(surface);
+  cairo_matrix_t shifted;
+  cairo_matrix_init(&shifted, turn.xx, turn.yx, turn.xy, turn.yy, -box.x, -box.y);
+  cairo_set_matrix(rc, &shifted);
+  paint(rc);
+  cairo_destroy(rc);
+  cairo_surface_flush(surface);
+}
+
 // Vector drawings are drawn into a raster at their device scale and turn and copied from it to
 // the nearest whole device pixel, so that art standing still, or only moving, costs a copy.
 // Drawing through the raster whenever it fits, never depending on what was drawn before, keeps
@@ -182,6 +207,7 @@ class VectorRasters {
  public:
   static constexpr size_t kBudgetBytes = size_t(96) << 20;
   static constexpr uint64_t kKeepFrames = 48;
+  static constexpr int kMostSide = 8192;
   // Below this many pixels a copy saves too little over drawing with alpha to look for one.
   static constexpr long kLeastOpaqueCopyPixels = 256 * 256;
 
@@ -243,26 +269,23 @@ class VectorRasters {
   };
 
   bool rasterise(Entry& entry, const Graphics& graphics, const Key& key, uint64_t frame) {
-    Rect local = graphics.reach();
-    if (local.empty()) return false;
-    Matrix turn{key.xx, key.yx, key.xy, key.yy, 0, 0};
-    Rect device = turn.apply(local);
-    double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
-    double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
-    if (!(width > 0 && height > 0) || width > 8192 || height > 8192) return false;
+    cairo_matrix_t turn;
+    cairo_matrix_init(&turn, key.xx, key.yx, key.xy, key.yy, 0, 0);
+    std::optional<PixelRect> box = rasterBox(graphics.reach(), turn, kMostSide);
+    if (!box) return false;
     // Art that turns or grows frame by frame is drawn again into the raster it had, when it fits.
     if (entry.surface && cairo_image_surface_get_format(entry.surface) == CAIRO_FORMAT_ARGB32 &&
-        cairo_image_surface_get_width(entry.surface) == int(width) &&
-        cairo_image_surface_get_height(entry.surface) == int(height)) {
+        cairo_image_surface_get_width(entry.surface) == box->width &&
+        cairo_image_surface_get_height(entry.surface) == box->height) {
       cairo_t* clear = cairo_create(entry.surface);
       cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
       cairo_paint(clear);
       cairo_destroy(clear);
     } else {
       release(entry);
-      size_t bytes = size_t(width) * size_t(height) * 4;
+      size_t bytes = size_t(box->width) * size_t(box->height) * 4;
       if (bytes > kBudgetBytes || !makeRoom(bytes, frame)) return false;
-      cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+      cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box->width, box->height);
       if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(made);
         return false;
@@ -270,16 +293,9 @@ class VectorRasters {
       entry.surface = made;
       bytes_ += bytes;
     }
-    cairo_surface_t* surface = entry.surface;
-    cairo_t* rc = cairo_create(surface);
-    cairo_matrix_t shifted;
-    cairo_matrix_init(&shifted, key.xx, key.yx, key.xy, key.yy, -left, -top);
-    cairo_set_matrix(rc, &shifted);
-    paintGraphics(rc, graphics, 1.0);
-    cairo_destroy(rc);
-    cairo_surface_flush(surface);
-    entry.offsetX = int(left);
-    entry.offsetY = int(top);
+    paintInto(entry.surface, *box, turn, [&graphics](cairo_t* rc) { paintGraphics(rc, graphics, 1.0); });
+    entry.offsetX = box->x;
+    entry.offsetY = box->y;
     keepOpaqueAsCopy(entry);
     return true;
   }
@@ -466,27 +482,11 @@ class GroupRasters {
   bool rasterise(Group& group, const DisplayObject& object, const cairo_matrix_t& m,
                  const std::function<void(cairo_t*)>& paintMembers) {
     release(group);
-    Rect local = object.localBounds();
-    if (local.empty()) return false;
-    Rect device = Matrix{m.xx, m.yx, m.xy, m.yy, 0, 0}.apply(local);
-    double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
-    double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
-    if (!(width > 0 && height > 0) || width > kMostSide || height > kMostSide) return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface);
-      return false;
-    }
-    cairo_t* rc = cairo_create(surface);
-    cairo_matrix_t shifted;
-    cairo_matrix_init(&shifted, m.xx, m.yx, m.xy, m.yy, -left, -top);
-    cairo_set_matrix(rc, &shifted);
-    paintMembers(rc);
-    cairo_destroy(rc);
-    cairo_surface_flush(surface);
-    group.surface = surface;
-    group.offsetX = int(left);
-    group.offsetY = int(top);
+    DeviceRaster raster = paintRaster(object.localBounds(), m, kMostSide, paintMembers);
+    if (!raster.surface) return false;
+    group.surface = raster.surface;
+    group.offsetX = raster.x;
+    group.offsetY = raster.y;
     group.rasterSignature = signature_;
     group.rasterTurn = m;
     return true;
@@ -655,6 +655,19 @@ class TreePainter {
 };
 
 }  // namespace
+
+DeviceRaster paintRaster(const Rect& local, const cairo_matrix_t& turn, int mostSide,
+                         const std::function<void(cairo_t*)>& paint) {
+  std::optional<PixelRect> box = rasterBox(local, turn, mostSide);
+  if (!box) return {};
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box->width, box->height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return {};
+  }
+  paintInto(surface, *box, turn, paint);
+  return {surface, box->x, box->y};
+}
 
 void paintGraphics(cairo_t* cr, const Graphics& graphics, double alpha) {
   cairo_save(cr);

@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/paint.h"
 #include "engine/runtime.h"
 #include "engine/text_markup.h"
 
@@ -283,27 +284,14 @@ void TextField::rasterise(const RasterKey& key) const {
     rasterY_ = found->y;
     return;
   }
-  Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(inkInBox());
-  if (device.empty()) return;
-  double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
-  double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
-  if (!(width > 0 && height > 0) || width > kMostSide || height > kMostSide) return;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return;
-  }
-  cairo_t* rc = cairo_create(surface);
-  cairo_matrix_t m;
-  cairo_matrix_init(&m, key.xx, key.yx, key.xy, key.yy, -left, -top);
-  cairo_set_matrix(rc, &m);
-  paintText(rc);
-  cairo_destroy(rc);
-  cairo_surface_flush(surface);
-  raster_ = surface;
-  rasterX_ = int(left);
-  rasterY_ = int(top);
-  sharedTextRasters().add(shown, {surface, rasterX_, rasterY_});
+  cairo_matrix_t turn;
+  cairo_matrix_init(&turn, key.xx, key.yx, key.xy, key.yy, 0, 0);
+  DeviceRaster raster = paintRaster(inkInBox(), turn, kMostSide, [this](cairo_t* rc) { paintText(rc); });
+  if (!raster.surface) return;
+  raster_ = raster.surface;
+  rasterX_ = raster.x;
+  rasterY_ = raster.y;
+  sharedTextRasters().add(shown, {raster_, rasterX_, rasterY_});
 }
 
 // Everything the pixels of the raster depend on: the text, its format and box, and the device
