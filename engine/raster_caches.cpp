@@ -1,0 +1,55 @@
+#include "engine/raster_caches.h"
+
+namespace engine {
+
+namespace rasters {
+
+void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, surface, x, y);
+  if (alpha < 1) {
+    cairo_paint_with_alpha(cr, alpha);
+  } else {
+    cairo_paint(cr);
+  }
+  cairo_restore(cr);
+}
+
+std::optional<PixelRect> rasterBox(const Rect& local, const cairo_matrix_t& turn, int mostSide) {
+  if (local.empty()) return std::nullopt;
+  Rect device = Matrix{turn.xx, turn.yx, turn.xy, turn.yy, 0, 0}.apply(local);
+  if (device.empty()) return std::nullopt;
+  double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
+  double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
+  if (!(width > 0 && height > 0) || width > mostSide || height > mostSide) return std::nullopt;
+  return PixelRect{int(left), int(top), int(width), int(height)};
+}
+
+void paintInto(cairo_surface_t* surface, const PixelRect& box, const cairo_matrix_t& turn,
+               const std::function<void(cairo_t*)>& paint) {
+  cairo_t* rc = cairo_create(surface);
+  cairo_matrix_t shifted;
+  cairo_matrix_init(&shifted, turn.xx, turn.yx, turn.xy, turn.yy, -box.x, -box.y);
+  cairo_set_matrix(rc, &shifted);
+  paint(rc);
+  cairo_destroy(rc);
+  cairo_surface_flush(surface);
+}
+
+}  // namespace rasters
+
+DeviceRaster paintRaster(const Rect& local, const cairo_matrix_t& turn, int mostSide,
+                         const std::function<void(cairo_t*)>& paint) {
+  std::optional<PixelRect> box = rasters::rasterBox(local, turn, mostSide);
+  if (!box) return {};
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box->width, box->height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return {};
+  }
+  rasters::paintInto(surface, *box, turn, paint);
+  return {surface, box->x, box->y};
+}
+
+}  // namespace engine
