@@ -1,8 +1,8 @@
 // The real windowed program under an X server, as a user's machine runs it, on each screen it
 // visits in one session: the start-up animation, the home menu while its hidden exit panel
-// plays its hint and then still, a letter lesson with its
-// narration and clips moving and then at rest, the memory game with a card tapped each second,
-// a scratch card rubbed and a colouring page coloured by a finger. Each figure is CPU time per
+// plays its hint and then still, a letter lesson with its narration and clips moving and then
+// at rest, the memory game with a card tapped each second, a scratch card rubbed and a
+// colouring page coloured by a finger. Each figure is CPU time per
 // frame of the app process (all its threads, then its main thread alone, which ticks and draws;
 // the others are SDL's audio and the like) as a multiple of one in-cache copy of a 1280 x 720
 // ARGB frame buffer timed here in the same run (the median of many copies, buffers warm). The X

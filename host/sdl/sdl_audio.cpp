@@ -66,7 +66,9 @@ void SdlAudio::freeChunks() {
 }
 
 void SdlAudio::closeWhenSilent(double nowSeconds) {
-  if (!open_) return;
+  // Asking what plays takes the mixer's lock: twice a second is soon enough to see a silence.
+  if (!open_ || nowSeconds - checkedAt_ < kCheckEverySeconds) return;
+  checkedAt_ = nowSeconds;
   if (Mix_Playing(-1) > 0) {
     silentSince_ = -1;
     return;

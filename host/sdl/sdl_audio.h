@@ -29,6 +29,7 @@ class SdlAudio : public engine::AudioBackend {
   void stopAll() override;
 
   static constexpr double kCloseAfterSilentSeconds = 3;
+  static constexpr double kCheckEverySeconds = 0.5;
 
   // Called now and then with the time: closes the device once nothing has played for
   // kCloseAfterSilentSeconds.
@@ -52,6 +53,7 @@ class SdlAudio : public engine::AudioBackend {
   bool open_ = false;
   bool reopenFailed_ = false;  // reported already
   double silentSince_ = -1;  // when nothing was last seen playing; negative: something plays
+  double checkedAt_ = -1e9;
   // The device's format when it was first opened: the chunks are held in it.
   int frequency_ = 0, deviceChannels_ = 0;
   uint16_t format_ = 0;

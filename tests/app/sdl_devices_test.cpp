@@ -172,7 +172,7 @@ TEST_F(SdlAudioTest, TheDeviceClosesAfterASilenceAndOpensForTheNextSound) {
   audio_->closeWhenSilent(200);
   audio_->closeWhenSilent(200 + silence * 0.9);
   EXPECT_TRUE(audio_->deviceOpen());
-  audio_->closeWhenSilent(200 + silence);
+  audio_->closeWhenSilent(200 + silence + SdlAudio::kCheckEverySeconds);  // it looks twice a second
   EXPECT_FALSE(audio_->deviceOpen());
   EXPECT_EQ(audio_->playingCount(), 0);
   audio_->stopAll();
