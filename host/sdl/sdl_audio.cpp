@@ -13,6 +13,14 @@ namespace {
 constexpr int kStartChannels = 32;
 // Enough for a child pressing everything at once; past this a new sound is dropped and reported.
 constexpr int kMostChannels = 128;
+// The format every sound is made in (the asset pipeline's manifest refuses any other): mixed in
+// it, a sound is read as it stands, with no resampling on the main thread, and mixing is a quarter
+// of the work of 44.1 kHz stereo. Where the output wants another format, SDL converts the mix on
+// its audio thread. 1024 frames, about 46 ms ahead, wake the audio thread 21 times a second:
+// waking, not mixing, is most of what it costs.
+constexpr int kSoundRate = 22050;
+constexpr int kSoundChannels = 1;
+constexpr int kMixFrames = 1024;
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundDir, engine::EventLog& log, std::string& error) {
@@ -30,7 +38,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundDir, engine::EventLog&
 }
 
 bool SdlAudio::openDevice(std::string& error) {
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudioDevice(kSoundRate, AUDIO_S16SYS, kSoundChannels, kMixFrames, nullptr, 0) != 0) {
     error = Mix_GetError();
     return false;
   }
