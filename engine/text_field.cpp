@@ -311,6 +311,8 @@ std::string TextField::sharedRasterKey() const {
   append(format_.align);
   append(format_.bold);
   append(format_.wrap);
+  append(format_.outline);
+  append(format_.outlineColor);
   return key;
 }
 
@@ -328,7 +330,7 @@ Rect TextField::inkInBox() const {
   double shift = alignShift();
   Rect r = Rect::of(shift + double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE, double(ink.width) / PANGO_SCALE,
                     double(ink.height) / PANGO_SCALE)
-               .inflated(1);
+               .inflated(1 + outlineWidth());
   return {std::max(r.left, 0.0), std::max(r.top, 0.0), std::min(r.right, width_), std::min(r.bottom, height_)};
 }
 
@@ -338,10 +340,24 @@ void TextField::paintText(cairo_t* cr) const {
   cairo_rectangle(cr, 0, 0, width_, height_);
   cairo_clip(cr);
   cairo_translate(cr, alignShift(), 0);
-  uint32_t rgb = format_.color;
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+  auto setColor = [cr](uint32_t rgb) {
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+  };
+  if (double rim = outlineWidth(); rim > 0) {
+    // A stroke of twice the rim along the glyphs' edges, its inner half then covered by the glyphs.
+    pango_cairo_layout_path(cr, layout_);
+    cairo_set_line_width(cr, 2 * rim);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(format_.outlineColor);
+    cairo_stroke(cr);
+  }
+  setColor(format_.color);
   pango_cairo_show_layout(cr, layout_);
   cairo_restore(cr);
+}
+
+double TextField::outlineWidth() const {
+  return std::isfinite(format_.outline) ? std::clamp(format_.outline, 0.0, 100.0) : 0.0;
 }
 
 }  // namespace engine

@@ -30,6 +30,8 @@ struct TextFormat {
   bool bold = false;
   TextAlign align = TextAlign::Left;
   bool wrap = false;  // wrap at the box's width; otherwise lines run on and are cut at the box
+  double outline = 0;  // units of rim in outlineColor round every glyph, under it; 0: none
+  uint32_t outlineColor = 0xFFFFFF;
 };
 
 // Text in a box of width x height, laid out once per change and drawn from its top-left. Its
@@ -79,6 +81,7 @@ class TextField : public DisplayObject, public Painted {
   void relayout();
   double alignShift() const;
   Rect inkInBox() const;
+  double outlineWidth() const;
   void paintText(cairo_t* cr) const;
   void rasterise(const RasterKey& key) const;
   std::string sharedRasterKey() const;

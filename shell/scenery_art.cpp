@@ -287,28 +287,23 @@ Sun::Sun() : Container("Sun") {
 }
 
 SproutTitle::SproutTitle() : Container("SproutTitle") {
-  constexpr double kWidth = 620, kHeight = 240, kRim = 9;
+  constexpr double kWidth = 620, kHeight = 300;  // room below the descender for its rim
   engine::TextFormat format;
   format.size = 168;
   format.bold = true;
   format.align = engine::TextAlign::Center;
-  auto field = [&](uint32_t rgb, double dx, double dy, std::string_view markup) -> engine::DisplayObject& {
-    format.color = rgb;
+  auto field = [&](double dy, std::string_view markup) -> engine::DisplayObject& {
     auto text = std::make_shared<engine::TextField>(kWidth, kHeight, format);
-    if (markup.empty()) {
-      text->setText("Sprout");
-    } else {
-      text->setHtmlText(markup);
-    }
-    text->setPosition(-kWidth / 2 + dx, -text->textHeight() / 2 + dy);
+    text->setHtmlText(markup);
+    text->setPosition(-kWidth / 2, -text->textHeight() / 2 + dy);
     return addChild(text);
   };
-  field(0x2B5C8A, 0, 12, "").setAlpha(0.3);
-  for (int i = 0; i < 16; ++i) {
-    double a = i * 2 * std::numbers::pi / 16;
-    field(0xFFFFFF, kRim * std::cos(a), kRim * std::sin(a), "");
-  }
-  field(0, 0, 0,
+  format.color = 0x2B5C8A;
+  field(12, "Sprout").setAlpha(0.3);
+  format.color = 0;
+  format.outline = 9;
+  format.outlineColor = 0xFFFFFF;
+  field(0,
         "<font color=\"#FF5A5F\">S</font><font color=\"#FF9A1F\">p</font><font color=\"#F5B800\">r</font>"
         "<font color=\"#3DBF55\">o</font><font color=\"#3A9BFF\">u</font><font color=\"#9B6BFF\">t</font>");
 }

@@ -94,6 +94,28 @@ TEST(TextField, LinesAreAlignedInTheirBox) {
   EXPECT_NEAR(centre.width(), left.width(), 2);
 }
 
+TEST(TextField, AnOutlineRimsTheGlyphsInItsColourUnderThem) {
+  DrawingStage s;
+  textLog();
+  constexpr double kRim = 6;
+  auto& plain = s.add<TextField>(600, 100, TextFormat{.size = 60, .color = 0x0000ff, .align = TextAlign::Center});
+  auto& rimmed = s.add<TextField>(
+      600, 100, TextFormat{.size = 60, .color = 0x0000ff, .align = TextAlign::Center, .outline = kRim, .outlineColor = 0xff0000});
+  plain.setPosition(100, 0);
+  rimmed.setPosition(100, 200);
+  for (TextField* field : {&plain, &rimmed}) field->setText("Hello");
+  auto drawn = s.draw();
+  Rect bare = inkIn(*drawn, 0, 100), rim = inkIn(*drawn, 200, 300);
+  ASSERT_FALSE(bare.empty());
+  EXPECT_NEAR(rim.left, bare.left - kRim, 1.5);
+  EXPECT_NEAR(rim.right, bare.right + kRim, 1.5);
+  EXPECT_NEAR(rim.top - 200, bare.top - kRim, 1.5);
+  // Left of the first glyph lies rim only; within its stem, the glyph's own colour.
+  int mid = int((bare.top + bare.bottom) / 2);
+  EXPECT_LT(channelDistance(drawn->pixel(int(bare.left - kRim / 2), 200 + mid), 0xffff0000), 40);
+  EXPECT_LT(channelDistance(drawn->pixel(int(bare.left + 3), 200 + mid), 0xff0000ff), 40);
+}
+
 TEST(TextField, WrapsAtItsWidthAndCutsAtItsBox) {
   textLog();
   TextField wrapped(200, 400, TextFormat{.size = 30, .wrap = true});
@@ -204,6 +226,7 @@ TEST(TextField, ItsRasterNeverOutlivesWhatItShows) {
       {"colour", [](TextField& f) { f.setFormat(TextFormat{.size = 48, .color = 0xcc0000}); }},
       {"alignment", [](TextField& f) { f.setFormat(TextFormat{.size = 48, .align = TextAlign::Right}); }},
       {"box", [](TextField& f) { f.setBoxSize(40, 80); }},
+      {"outline", [](TextField& f) { f.setFormat(TextFormat{.size = 48, .outline = 3, .outlineColor = 0x00aa00}); }},
       {"scale", [](TextField&) {}, 1.7},
   };
   // A field on a stage of its own, drawn and gone again, so that nothing shares its raster.
