@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -74,10 +75,23 @@ class StageWhite {
 // the nearest whole device pixel, so that art standing still, or only moving, costs a copy.
 // Drawing through the raster whenever it fits, never depending on what was drawn before, keeps
 // a redraw of part of the stage pixel for pixel what a redraw of all of it gives.
+//
+// A drawing keeps a raster for each of the last few turns and scales it was drawn at (its
+// poses, matched exactly), so that art whose motion repeats (a sun turning round, a balloon
+// tilting to and fro) is drawn once for each pose in its first cycle and copied after.
 class VectorRasters {
  public:
   static constexpr size_t kBudgetBytes = size_t(96) << 20;
   static constexpr uint64_t kKeepFrames = 48;
+  // What one drawing may hold in poses: as many as it could draw in the keep span, and bytes
+  // enough for a loop of 40 turns of art some 230 pixels across (a sun's rays turning round,
+  // about 9 MB); a drawing larger than that keeps its one raster, as still art does. Art that
+  // grows or shrinks (a rainbow popping up) rarely comes back to a size, while turning art comes
+  // back to its angles: poses at scales other than the present one are kept only while small,
+  // so that art growing frame by frame does not hold a raster of each size it passed.
+  static constexpr size_t kMostPoses = kKeepFrames;
+  static constexpr size_t kMostPoseBytes = kBudgetBytes / 8;
+  static constexpr size_t kMostOtherScaleBytes = size_t(1) << 20;
   static constexpr int kMostSide = 8192;
   // Below this many pixels a copy saves too little over drawing with alpha to look for one.
   static constexpr long kLeastOpaqueCopyPixels = 256 * 256;
@@ -86,95 +100,152 @@ class VectorRasters {
   VectorRasters(const VectorRasters&) = delete;
   VectorRasters& operator=(const VectorRasters&) = delete;
   ~VectorRasters() {
-    for (auto& [graphics, entry] : entries_) release(entry);
+    for (auto& [graphics, entry] : entries_) releaseAll(entry);
   }
 
   void draw(cairo_t* cr, const Graphics& graphics, double alpha, uint64_t frame, StageWhite* white) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    Key key{graphics.version(), m.xx, m.yx, m.xy, m.yy};
     Entry& entry = entries_[&graphics];
     entry.lastFrame = frame;
-    if (!(entry.key == key)) {
-      entry.key = key;
-      entry.current = entry.unrasterisable = false;
+    if (entry.version != graphics.version()) {
+      releaseAll(entry);
+      entry.version = graphics.version();
     }
-    if (!entry.current && !entry.unrasterisable) {
-      entry.current = rasterise(entry, graphics, key, frame);
-      entry.unrasterisable = !entry.current;
+    Turn turn{m.xx, m.yx, m.xy, m.yy};
+    auto found = std::find_if(entry.poses.begin(), entry.poses.end(), [&turn](const Pose& p) { return p.turn == turn; });
+    if (found == entry.poses.end()) {
+      Pose made = rasterise(entry, graphics, turn, frame);  // may drop others of its poses
+      found = entry.poses.insert(entry.poses.end(), made);
     }
-    if (entry.unrasterisable) {  // too large: drawn directly while it stands so
+    Pose& pose = *found;
+    pose.lastFrame = frame;
+    if (!pose.surface) {  // too large: drawn directly while it stands so
       if (white) white->paintUnder(cr);
       paintGraphics(cr, graphics, alpha);
       return;
     }
-    double x = std::round(m.x0) + entry.offsetX, y = std::round(m.y0) + entry.offsetY;
+    double x = std::round(m.x0) + pose.offsetX, y = std::round(m.y0) + pose.offsetY;
     if (!white) {
-    } else if (alpha >= 1 && cairo_image_surface_get_format(entry.surface) == CAIRO_FORMAT_RGB24) {
-      white->coverWith(cr, Rect::of(x, y, cairo_image_surface_get_width(entry.surface),
-                                    cairo_image_surface_get_height(entry.surface)));
+    } else if (alpha >= 1 && cairo_image_surface_get_format(pose.surface) == CAIRO_FORMAT_RGB24) {
+      white->coverWith(cr, Rect::of(x, y, cairo_image_surface_get_width(pose.surface),
+                                    cairo_image_surface_get_height(pose.surface)));
     } else {
       white->paintUnder(cr);
     }
-    copyRaster(cr, entry.surface, x, y, alpha);
+    copyRaster(cr, pose.surface, x, y, alpha);
   }
 
-  // Forgets the drawings not seen for a while, and those gone with them.
+  // How many rasters were drawn, and the bytes of those held: what caching spared, for tests
+  // and benchmarks.
+  uint64_t rastersDrawn() const { return rastersDrawn_; }
+  size_t bytesHeld() const { return bytes_; }
+
+  // Forgets the poses not drawn for a while, and the drawings gone with them.
   void endFrame(uint64_t frame) {
-    forgetUnseen(entries_, frame, kKeepFrames, [this](Entry& entry) { release(entry); });
+    for (auto& [graphics, entry] : entries_) {
+      std::erase_if(entry.poses, [&](Pose& pose) {
+        if (pose.lastFrame + kKeepFrames >= frame) return false;
+        release(pose);
+        return true;
+      });
+    }
+    forgetUnseen(entries_, frame, kKeepFrames, [this](Entry& entry) { releaseAll(entry); });
   }
 
  private:
-  struct Key {
-    uint64_t version = 0;
+  struct Turn {
     double xx = 0, yx = 0, xy = 0, yy = 0;
-    bool operator==(const Key&) const = default;
+    bool operator==(const Turn&) const = default;
+  };
+  struct Pose {
+    Turn turn;
+    cairo_surface_t* surface = nullptr;  // none when too large to keep
+    int offsetX = 0, offsetY = 0;        // raster origin from the drawing's own origin, whole pixels
+    uint64_t lastFrame = 0;
   };
   struct Entry {
-    Key key;
-    cairo_surface_t* surface = nullptr;
-    int offsetX = 0, offsetY = 0;  // raster origin from the drawing's own origin, whole pixels
-    bool current = false;  // the surface shows the drawing at the key's transform
-    bool unrasterisable = false;
+    uint64_t version = 0;     // of the graphics its poses show
+    std::vector<Pose> poses;  // each of another turn
     uint64_t lastFrame = 0;
   };
 
-  bool rasterise(Entry& entry, const Graphics& graphics, const Key& key, uint64_t frame) {
-    cairo_matrix_t turn;
-    cairo_matrix_init(&turn, key.xx, key.yx, key.xy, key.yy, 0, 0);
-    std::optional<PixelRect> box = rasterBox(graphics.reach(), turn, kMostSide);
-    if (!box) return false;
-    // Art that turns or grows frame by frame is drawn again into the raster it had, when it fits.
-    if (entry.surface && cairo_image_surface_get_format(entry.surface) == CAIRO_FORMAT_ARGB32 &&
-        cairo_image_surface_get_width(entry.surface) == box->width &&
-        cairo_image_surface_get_height(entry.surface) == box->height) {
-      cairo_t* clear = cairo_create(entry.surface);
-      cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
-      cairo_paint(clear);
-      cairo_destroy(clear);
-    } else {
-      release(entry);
-      size_t bytes = size_t(box->width) * size_t(box->height) * 4;
-      if (bytes > kBudgetBytes || !makeRoom(bytes, frame)) return false;
+  static size_t bytesOf(cairo_surface_t* surface) {
+    return surface ? size_t(cairo_image_surface_get_width(surface)) * size_t(cairo_image_surface_get_height(surface)) * 4 : 0;
+  }
+
+  // The drawing's raster at `turn`, in the room its least recently drawn poses leave when it
+  // holds as many as it may; one with no surface when it is too large to keep.
+  Pose rasterise(Entry& entry, const Graphics& graphics, const Turn& turn, uint64_t frame) {
+    Pose pose{turn, nullptr, 0, 0, frame};
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, turn.xx, turn.yx, turn.xy, turn.yy, 0, 0);
+    std::optional<PixelRect> box = rasterBox(graphics.reach(), m, kMostSide);
+    if (!box) return pose;
+    size_t bytes = size_t(box->width) * size_t(box->height) * 4;
+    if (bytes > kBudgetBytes) return pose;
+    while (Pose* oldest = leastRecentToDrop(entry, turn, bytes)) {
+      // Art that turns or grows frame by frame is drawn again into a raster it had, when it fits.
+      cairo_surface_t* old = oldest->surface;
+      if (!pose.surface && old && cairo_image_surface_get_format(old) == CAIRO_FORMAT_ARGB32 &&
+          cairo_image_surface_get_width(old) == box->width && cairo_image_surface_get_height(old) == box->height) {
+        pose.surface = old;
+        oldest->surface = nullptr;
+        cairo_t* clear = cairo_create(old);
+        cairo_set_operator(clear, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(clear);
+        cairo_destroy(clear);
+      } else {
+        release(*oldest);
+      }
+      entry.poses.erase(entry.poses.begin() + (oldest - entry.poses.data()));
+    }
+    if (!pose.surface) {
+      if (!makeRoom(bytes, frame)) return pose;
       cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box->width, box->height);
       if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(made);
-        return false;
+        return pose;
       }
-      entry.surface = made;
+      pose.surface = made;
       bytes_ += bytes;
     }
-    paintInto(entry.surface, *box, turn, [&graphics](cairo_t* rc) { paintGraphics(rc, graphics, 1.0); });
-    entry.offsetX = box->x;
-    entry.offsetY = box->y;
-    keepOpaqueAsCopy(entry);
-    return true;
+    paintInto(pose.surface, *box, m, [&graphics](cairo_t* rc) { paintGraphics(rc, graphics, 1.0); });
+    ++rastersDrawn_;
+    pose.offsetX = box->x;
+    pose.offsetY = box->y;
+    keepOpaqueAsCopy(pose);
+    return pose;
+  }
+
+  // The pose to drop before one of `bytes` at `turn` is kept: the least recently drawn when the
+  // drawing holds as many poses as it may, or of those at another scale when they hold more
+  // than is kept of them; none when there is room.
+  static Pose* leastRecentToDrop(Entry& entry, const Turn& turn, size_t bytes) {
+    size_t held = 0, otherScales = 0;
+    Pose *oldest = nullptr, *oldestOtherScale = nullptr;
+    for (Pose& pose : entry.poses) {
+      held += bytesOf(pose.surface);
+      if (!oldest || pose.lastFrame < oldest->lastFrame) oldest = &pose;
+      if (sameScale(pose.turn, turn)) continue;
+      otherScales += bytesOf(pose.surface);
+      if (!oldestOtherScale || pose.lastFrame < oldestOtherScale->lastFrame) oldestOtherScale = &pose;
+    }
+    if (oldest && (entry.poses.size() >= kMostPoses || held + bytes > kMostPoseBytes)) return oldest;
+    return otherScales > kMostOtherScaleBytes ? oldestOtherScale : nullptr;
+  }
+
+  // Whether two turns stretch alike, whatever their angles.
+  static bool sameScale(const Turn& a, const Turn& b) {
+    auto near = [](double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(std::abs(x), std::abs(y)); };
+    return near(a.xx * a.xx + a.yx * a.yx, b.xx * b.xx + b.yx * b.yx) &&
+           near(a.xy * a.xy + a.yy * a.yy, b.xy * b.xy + b.yy * b.yy);
   }
 
   // A drawing that covers a rectangle of whole pixels opaquely and nothing else (a sky, a
   // backdrop) keeps just that rectangle, with no alpha: drawn over, it is a plain copy.
-  void keepOpaqueAsCopy(Entry& entry) {
-    cairo_surface_t* surface = entry.surface;
+  void keepOpaqueAsCopy(Pose& pose) {
+    cairo_surface_t* surface = pose.surface;
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -215,38 +286,47 @@ class VectorRasters {
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(opaque);
-    release(entry);
-    entry.surface = opaque;
-    bytes_ += size_t(right - left) * size_t(bottom - top) * 4;
-    entry.offsetX += left;
-    entry.offsetY += top;
+    release(pose);
+    pose.surface = opaque;
+    bytes_ += bytesOf(opaque);
+    pose.offsetX += left;
+    pose.offsetY += top;
   }
 
-  // Over budget, the rasters longest unseen go first; those of this frame stay.
+  // Over budget, the poses longest unseen go first; those of this frame stay.
   bool makeRoom(size_t bytes, uint64_t frame) {
     while (bytes_ + bytes > kBudgetBytes) {
-      Entry* oldest = nullptr;
+      Entry* holder = nullptr;
+      std::vector<Pose>::iterator oldest;
       for (auto& [graphics, entry] : entries_) {
-        if (entry.surface && entry.lastFrame < frame && (!oldest || entry.lastFrame < oldest->lastFrame)) {
-          oldest = &entry;
+        for (auto it = entry.poses.begin(); it != entry.poses.end(); ++it) {
+          if (it->surface && it->lastFrame < frame && (!holder || it->lastFrame < oldest->lastFrame)) {
+            holder = &entry;
+            oldest = it;
+          }
         }
       }
-      if (!oldest) return false;
+      if (!holder) return false;
       release(*oldest);
+      holder->poses.erase(oldest);
     }
     return true;
   }
 
-  void release(Entry& entry) {
-    if (!entry.surface) return;
-    bytes_ -= size_t(cairo_image_surface_get_width(entry.surface)) * size_t(cairo_image_surface_get_height(entry.surface)) * 4;
-    cairo_surface_destroy(entry.surface);
-    entry.surface = nullptr;
-    entry.current = false;
+  void release(Pose& pose) {
+    bytes_ -= bytesOf(pose.surface);
+    if (pose.surface) cairo_surface_destroy(pose.surface);
+    pose.surface = nullptr;
+  }
+
+  void releaseAll(Entry& entry) {
+    for (Pose& pose : entry.poses) release(pose);
+    entry.poses.clear();
   }
 
   std::unordered_map<const Graphics*, Entry> entries_;
   size_t bytes_ = 0;
+  uint64_t rastersDrawn_ = 0;
 };
 
 // Groups of texts and shapes that slide as one (a title bobbing, a caption gliding in) are

@@ -130,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"Moved", [](Scene& c) { c.box->setPosition(c.box->x() + 33.3, c.box->y() + 7); }},
         Change{"Scaled", [](Scene& c) { c.group->setScale(c.group->scaleX() * 1.4); }},
         Change{"Turned", [](Scene& c) { c.picture->setRotation(c.picture->rotation() + 31); }},
+        Change{"TurnedRoundALoop",
+               [](Scene& c) {
+                 // Twice round: the second time each turn is copied from the raster of the first.
+                 for (int i = 0; i < 8; ++i) {
+                   c.box->setRotation((i % 4) * 22.5);
+                   c.inner->setRotation(-(i % 4) * 22.5);
+                   c.check.check();
+                 }
+               }},
         Change{"Faded", [](Scene& c) { c.group->setAlpha(c.group->alpha() > 0.5 ? 0.2 : 0.9); }},
         Change{"HiddenAndShown", [](Scene& c) { c.group->setVisible(!c.group->visible()); }},
         Change{"FlattenedToNothing", [](Scene& c) { c.box->setScaleX(c.box->scaleX() == 0 ? 1 : 0); }},

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <numbers>
+#include <vector>
 
 #include "engine/bitmap.h"
+#include "engine/raster_caches.h"
 #include "engine/renderer.h"
 #include "engine/text_field.h"
 #include "tests/engine/render_support.h"
@@ -113,6 +117,82 @@ TEST(RenderRasterCache, ChangedMovedOrTurnedArtIsDrawnAsItIsNow) {
   auto turned = frame(renderer, s.stage(), 1.0);
   EXPECT_EQ(turned->pixel(450, 150), 0xffffffffu);
   EXPECT_EQ(turned->pixel(350, 150), 0xff0000ffu);
+}
+
+// A drawing's poses: the rasters of the turns and scales it was drawn at lately. Each frame
+// draws the star at one pose; `drawn` is how many rasters the whole run draws.
+TEST(RenderRasterCache, ADrawingIsRasterisedOncePerPoseItComesBackTo) {
+  using rasters::VectorRasters;
+  struct Pose {
+    double degrees, scale;
+  };
+  auto loop = [](int poses, int cycles) {
+    std::vector<Pose> frames;
+    for (int i = 0; i < poses * cycles; ++i) frames.push_back({(i % poses) * 7.5, 1});
+    return frames;
+  };
+  std::vector<Pose> growing;
+  for (int i = 0; i < 30; ++i) growing.push_back({0, 1 + i * 0.05});
+  growing.push_back(growing.front());
+  std::vector<Pose> awayTooLong{{10, 1}};
+  for (uint64_t i = 0; i <= VectorRasters::kKeepFrames; ++i) awayTooLong.push_back({20, 1});
+  awayTooLong.push_back({10, 1});
+  struct Case {
+    const char* name;
+    std::vector<Pose> frames;
+    uint64_t drawn;
+  };
+  const Case cases[] = {
+      {"a turning loop, three times round", loop(12, 3), 12},
+      {"the longest loop kept", loop(int(VectorRasters::kMostPoses), 2), VectorRasters::kMostPoses},
+      {"a loop of more turns than are kept", loop(int(VectorRasters::kMostPoses) + 1, 2),
+       2 * (VectorRasters::kMostPoses + 1)},
+      {"growing, then back to where it began", growing, 31},
+      {"a turn not drawn for the keep span", awayTooLong, 3},
+  };
+  for (const Case& c : cases) {
+    Shape star;
+    star.graphics().beginFill(0x3366cc);
+    star.graphics().drawPolygon({{0, -40}, {10, -10}, {40, 0}, {10, 10}, {0, 40}, {-10, 10}, {-40, 0}, {-10, -10}});
+    VectorRasters rasters;
+    auto target = std::make_shared<BitmapData>(200, 200);
+    std::map<std::pair<double, double>, std::vector<uint32_t>> shown;  // the pixels of each pose
+    uint64_t frame = 0;
+    for (const Pose& pose : c.frames) {
+      cairo_t* cr = cairo_create(target->surface());
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      cairo_translate(cr, 100, 100);
+      cairo_rotate(cr, pose.degrees * std::numbers::pi / 180);
+      cairo_scale(cr, pose.scale, pose.scale);
+      rasters.draw(cr, star.graphics(), 1.0, ++frame, nullptr);
+      rasters.endFrame(frame);
+      cairo_destroy(cr);
+      cairo_surface_flush(target->surface());
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < target->height(); ++y) {
+        for (int x = 0; x < target->width(); ++x) pixels.push_back(target->pixel(x, y));
+      }
+      auto [seen, first] = shown.try_emplace({pose.degrees, pose.scale}, pixels);
+      EXPECT_TRUE(first || seen->second == pixels) << c.name << ": the pose at " << pose.degrees << " degrees";
+    }
+    EXPECT_EQ(rasters.rastersDrawn(), c.drawn) << c.name;
+    EXPECT_LE(rasters.bytesHeld(), VectorRasters::kMostPoseBytes) << c.name;
+
+    // Redrawn, the drawing keeps none of the poses of what it was: it holds what a cache that
+    // never saw it before holds.
+    star.graphics().drawCircle(0, 0, 12);
+    VectorRasters fresh;
+    for (VectorRasters* cache : {&rasters, &fresh}) {
+      cairo_t* cr = cairo_create(target->surface());
+      cairo_translate(cr, 100, 100);
+      cache->draw(cr, star.graphics(), 1.0, ++frame, nullptr);
+      cairo_destroy(cr);
+    }
+    EXPECT_EQ(rasters.rastersDrawn(), c.drawn + 1) << c.name;
+    EXPECT_EQ(rasters.bytesHeld(), fresh.bytesHeld()) << c.name;
+  }
 }
 
 // A group of texts that slides is drawn from one raster of it while it slides; what shows is
