@@ -1,6 +1,7 @@
 #include "engine/movie_clip.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/paint.h"
@@ -48,6 +49,22 @@ int TimelineBuilder::at(std::string_view scene, int frame) const {
 
 std::shared_ptr<const Timeline> TimelineBuilder::build() {
   if (timeline_.scenes.empty()) timeline_.scenes.push_back({"Scene 1", 0, timeline_.totalFrames});
+  const int total = timeline_.totalFrames;
+  std::vector<bool> changes(size_t(total) + 2, false);
+  for (const Placement& p : timeline_.placements) {
+    if (p.first >= 1 && p.first <= total) changes[size_t(p.first)] = true;
+    if (p.last >= 0 && p.last < total) changes[size_t(p.last) + 1] = true;
+    if (p.motion) {
+      for (int f = std::max(p.first, 1); f <= std::min(p.last, total); ++f) changes[size_t(f)] = true;
+    }
+  }
+  for (const FrameSound& sound : timeline_.sounds) {
+    if (sound.frame >= 1 && sound.frame <= total) changes[size_t(sound.frame)] = true;
+  }
+  timeline_.nextChange.assign(size_t(total) + 1, total + 1);
+  for (int f = total - 1; f >= 0; --f) {
+    timeline_.nextChange[size_t(f)] = changes[size_t(f) + 1] ? f + 1 : timeline_.nextChange[size_t(f) + 1];
+  }
   return std::make_shared<const Timeline>(timeline_);
 }
 
@@ -129,6 +146,21 @@ void MovieClip::enterFirstFrame() {
 void MovieClip::advance() {
   int next = frame_ >= timeline_->totalFrames ? 1 : frame_ + 1;
   if (next != frame_) enterFrame(next);
+}
+
+int MovieClip::quietFrames() const {
+  constexpr int kUnbounded = std::numeric_limits<int>::max();
+  if (!playing_ || timeline_->totalFrames <= 1) return kUnbounded;
+  // A clip that paints for itself may paint each frame differently.
+  if (frame_ < 1 || frame_ >= int(timeline_->nextChange.size()) || dynamic_cast<const Painted*>(this)) return 0;
+  int next = timeline_->nextChange[size_t(frame_)];
+  if (auto script = scripts_.upper_bound(frame_); script != scripts_.end()) next = std::min(next, script->first);
+  return next - frame_ - 1;
+}
+
+void MovieClip::passQuietFrames(int count) {
+  if (!playing_ || timeline_->totalFrames <= 1 || count <= 0) return;
+  frame_ += std::min(count, quietFrames());
 }
 
 std::string MovieClip::frameWhere(int absolute) const {

@@ -50,6 +50,10 @@ struct Timeline {
   std::map<int, std::string> labels;  // absolute frame -> label
   std::vector<Scene> scenes;          // at least one
   std::vector<FrameSound> sounds;
+  // For each frame f from 0, the first frame after it whose entering changes anything of the
+  // timeline's own: a placement beginning or ending, a motion, a frame sound; totalFrames + 1
+  // when none does before the playhead goes round. Made by build(); empty: every frame changes.
+  std::vector<int> nextChange;
 };
 
 class TimelineBuilder {
@@ -117,6 +121,11 @@ class MovieClip : public Container {
   // Called by the runtime.
   void enterFirstFrame();
   void advance();
+  // How many of the coming advances would change nothing but the frame number: no child
+  // placed, moved or removed, no sound, no frame action. Unbounded while stopped or of one frame.
+  int quietFrames() const;
+  // Moves on by `count` such frames (at most quietFrames()), running nothing.
+  void passQuietFrames(int count);
   uint64_t createdTick() const { return createdTick_; }
   uint64_t advancedTick() const { return advancedTick_; }
   void markAdvanced(uint64_t tick) { advancedTick_ = tick; }

@@ -146,22 +146,26 @@ uint64_t Runtime::quietTicks() {
     auto o = weak.lock();
     if (o && o->onStage()) return 0;
   }
-  // A clip of one frame that plays stays where it is.
+  // A playing clip allows the frames it would enter without changing anything but its number.
+  uint64_t quiet = kNoEnd;
   for (auto& weak : clips_) {
     auto clip = weak.lock();
-    if (clip && clip->onStage() && clip->playing() && clip->totalFrames() > 1) return 0;
+    if (!clip || !clip->onStage() || !clip->playing()) continue;
+    int frames = clip->quietFrames();
+    if (frames <= 0) return 0;
+    if (frames != std::numeric_limits<int>::max()) quiet = std::min(quiet, uint64_t(frames));
   }
   double due = timers_.nextDueMs();
-  if (!std::isfinite(due)) return kNoEnd;
+  if (!std::isfinite(due)) return quiet;
   // The tick that fires it is the first whose time reaches its due time.
   auto tickMs = [](uint64_t tick) { return double(tick) * 1000.0 / kFramesPerSecond; };
   uint64_t next = ticks_ + 1;
   double estimate = std::ceil(due * kFramesPerSecond / 1000.0);
-  if (estimate > 1e15) return kNoEnd;
+  if (estimate > 1e15) return quiet;
   uint64_t firing = estimate > double(next) ? uint64_t(estimate) : next;
   while (firing > next && reached(due, tickMs(firing - 1))) --firing;
   while (!reached(due, tickMs(firing))) ++firing;
-  return firing - next;
+  return std::min(quiet, firing - next);
 }
 
 void Runtime::passIdleTicks(uint64_t count) {
@@ -171,6 +175,12 @@ void Runtime::passIdleTicks(uint64_t count) {
     return;
   }
   ticks_ += count;
+  // Playing clips move on through the frames those ticks would have entered, each changing
+  // nothing but its number.
+  for (auto& weak : clips_) {
+    auto clip = weak.lock();
+    if (clip && clip->onStage()) clip->passQuietFrames(int(count));
+  }
 }
 
 }  // namespace engine

@@ -40,10 +40,11 @@ class Platform {
 //      not a clip created during this tick
 //   5. the host renders
 //
-// A tick with no work posted, no timer due, and no listener or playing clip on the stage
-// changes nothing but the clock. A host with nothing to show may sleep through such ticks
-// (idleTicks) and pass them on waking (passIdleTicks), before it hands on any input, so that
-// app time keeps with real time.
+// A tick with no work posted, no timer due, no listener on the stage, and no clip there that
+// plays into a frame that changes something (a child placed, moved or removed, a sound, a frame
+// action) changes nothing but the clock and the frame numbers. A host with nothing new to show
+// may sleep through such ticks (idleTicks) and pass them on waking (passIdleTicks), before it
+// hands on any input, so that app time keeps with real time.
 class Runtime {
  public:
   Runtime(EventLog& log, Platform& platform, uint64_t seed = 1);
@@ -63,8 +64,8 @@ class Runtime {
   uint64_t tickCount() const { return ticks_; }
   // How many of the coming ticks can change nothing but the clock; 0 when the next one may.
   uint64_t idleTicks();
-  // Moves the clock on by `count` ticks slept through, running nothing: as many as idleTicks()
-  // said before the sleep. Work posted during it runs at the next tick, as if it came now. More
+  // Moves the clock, and the clips that play, on by `count` ticks slept through, running
+  // nothing: as many as idleTicks() said before the sleep. Work posted during it runs at the next tick, as if it came now. More
   // than the stage and its timers allow are refused with a failure line, and pass none.
   void passIdleTicks(uint64_t count);
   // Run on the posting thread after work is posted (see post()).

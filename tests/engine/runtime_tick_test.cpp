@@ -1,5 +1,6 @@
 #include "tests/engine/runtime_fixture.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace engine::runtime_test {
@@ -154,6 +155,87 @@ TEST_F(TickOrder, PassingIdleTicksMovesOnlyTheClock) {
   EXPECT_EQ(runtime.tickCount(), 244u);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].rfind("fail passIdleTicks:", 0), 0u);
+}
+
+// A host that sleeps through every quiet run of ticks sees what a host ticking each one sees,
+// on the same ticks: a board whose children come, go and move on some frames and stand still
+// on others, a frame sound, frame actions, a nested clip, a timer, a clip that stops itself and
+// one that goes round.
+TEST(QuietFrames, SleepingThroughThemChangesNothingThatTickingShows) {
+  struct Fresh : RuntimeTest {
+    void TestBody() override {}
+  };
+  auto run = [](bool sleep) {
+    Fresh t;
+    struct Recording : AudioBackend {
+      RuntimeTest* test;
+      void play(int, const std::string& name, bool, double) override {
+        test->note("tick " + std::to_string(test->runtime.tickCount()) + ": sound " + name);
+      }
+      void stopAll() override {}
+    } audio;
+    audio.test = &t;
+    t.runtime.soundLibrary().add("chime", 500);
+    t.runtime.mixer().setBackend(&audio);
+    auto at = [&t](const std::string& what) { t.note("tick " + std::to_string(t.runtime.tickCount()) + ": " + what); };
+
+    TimelineBuilder spinner(12);
+    TimelineBuilder board(30);
+    board.place(1, "spinner", 1, 30, [&] {
+      auto made = std::make_shared<MovieClip>("Spinner", spinner.build());
+      made->addFrameScript(6, [at, self = made.get()] { at("spinner at " + std::to_string(self->currentFrame())); });
+      return made;
+    });
+    board.place(2, "visitor", 5, 12, [] { return std::make_shared<Shape>(); });
+    Placement moving{3, "moving", 15, 18, [] { return std::make_shared<Shape>(); }, {}, {}};
+    moving.motion = [](int n) { return Transform{double(n) * 10, 0, 1, 1, 0, 1}; };
+    board.place(moving);
+    board.sound(20, "chime");
+    auto made = std::make_shared<MovieClip>("Board", board.build());
+    made->addFrameScript(25, [at] { at("board at 25"); });
+    MovieClip& b = t.show(made);
+    auto once = std::make_shared<MovieClip>("Once", TimelineBuilder(40).build());
+    once->addFrameScript(33, [at, self = once.get()] {
+      at("once stops");
+      self->stop();
+    });
+    t.show(once);
+    t.runtime.timers().start(700, t.runtime.nowMs(), &b, "later", [at] { at("timer"); });
+
+    int ran = 0;
+    for (int done = 0; done < 100;) {
+      uint64_t quiet = sleep ? std::min<uint64_t>(t.runtime.idleTicks(), 100 - done) : 0;
+      if (quiet > 0) {
+        t.runtime.passIdleTicks(quiet);
+        done += int(quiet);
+      } else {
+        t.runtime.tick();
+        ++done;
+        ++ran;
+      }
+      std::string where = "board " + std::to_string(b.currentFrame()) + ", once " +
+                          std::to_string(once->currentFrame()) + ", children " + std::to_string(b.numChildren());
+      if (auto* moved = b.findChild("moving")) where += ", moving at " + std::to_string(moved->x());
+      at(where);
+    }
+    t.runtime.mixer().setBackend(nullptr);
+    return std::pair{t.calls, ran};
+  };
+  auto [ticked, ranTicking] = run(false);
+  auto [slept, ranSleeping] = run(true);
+  // The sleeping host reports only the ticks it ran and the ends of the runs it slept through.
+  std::vector<std::string> tickedAtSleptTicks;
+  for (const std::string& line : ticked) {
+    if (std::find(slept.begin(), slept.end(), line) != slept.end()) tickedAtSleptTicks.push_back(line);
+  }
+  EXPECT_EQ(tickedAtSleptTicks, slept);
+  EXPECT_EQ(ranTicking, 100);
+  EXPECT_LT(ranSleeping, 50) << "the quiet runs were ticked one by one";
+  for (const char* event : {"sound chime", "spinner at 6", "board at 25", "timer", "once stops"}) {
+    EXPECT_EQ(std::count_if(ticked.begin(), ticked.end(), [&](const std::string& l) { return l.find(event) != std::string::npos; }),
+              std::count_if(slept.begin(), slept.end(), [&](const std::string& l) { return l.find(event) != std::string::npos; }))
+        << event;
+  }
 }
 
 }  // namespace
