@@ -40,11 +40,14 @@ art::Drawing drawingOf(const ContentRow& row) {
 }
 
 // A gentle hop: up and back down with a squash as it lands, resting at n = 0 and at the end.
+// The squash goes in steps of 2%, too small to see, so that the card takes a few shapes each
+// drawn once, rather than a new one every frame.
 engine::Transform hop(int n, engine::Point at, int frames) {
   if (n <= 0 || n >= frames - 1) return {at.x, at.y, 1, 1, 0, 1};
   double t = double(n) / (frames - 1);
   double lift = std::abs(std::sin(t * 2 * std::numbers::pi)) * (1 - t) * 70;
-  double squash = 1 + 0.06 * std::sin(t * 4 * std::numbers::pi);
+  double step = std::round(3 * std::sin(t * 4 * std::numbers::pi));
+  double squash = 1 + 0.02 * step;
   return {at.x, at.y - lift, squash, 2 - squash, 0, 1};
 }
 
