@@ -64,9 +64,10 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
 
   constexpr int kRainbowFrom = 34;
   engine::Placement rainbow{7, "", first + kRainbowFrom, last, [] { return shapeOf(drawRainbow); }, {}, {}};
+  // It rises from behind the far hills rather than growing, so that it is drawn once and moved.
   rainbow.motion = [settling](int n) {
-    double grow = 0.3 + 0.7 * popOut(n / 14.0);
-    return Transform{640, 580, grow, grow, 0, 1 - std::min(1.0, settling(n + kRainbowFrom) * 1.6)};
+    double rise = popOut(n / 14.0);
+    return Transform{640, 580 + 360 * (1 - rise), 1, 1, 0, 1 - std::min(1.0, settling(n + kRainbowFrom) * 1.6)};
   };
   root.place(rainbow);
 
