@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -119,7 +120,9 @@ TextField::TextField(double width, double height, TextFormat format)
 }
 
 TextField::~TextField() {
-  if (raster_) cairo_surface_destroy(raster_);
+  for (const Pose& pose : poses_) {
+    if (pose.surface) cairo_surface_destroy(pose.surface);
+  }
   g_object_unref(layout_);
 }
 
@@ -253,12 +256,11 @@ void TextField::paint(cairo_t* cr, double alpha) const {
   if (text_.empty() || !(width_ > 0) || !(height_ > 0)) return;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  RasterKey key{layoutVersion_, m.xx, m.yx, m.xy, m.yy};
-  if (!(key == rasterKey_)) rasterise(key);
+  const Pose& pose = poseFor(RasterKey{layoutVersion_, m.xx, m.yx, m.xy, m.yy});
   cairo_save(cr);
-  if (raster_) {
+  if (pose.surface) {
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, raster_, std::round(m.x0) + rasterX_, std::round(m.y0) + rasterY_);
+    cairo_set_source_surface(cr, pose.surface, std::round(m.x0) + pose.x, std::round(m.y0) + pose.y);
     cairo_paint_with_alpha(cr, alpha);
   } else {
     // Colours the markup sets are opaque: the field's opacity goes on the whole.
@@ -272,31 +274,41 @@ void TextField::paint(cairo_t* cr, double alpha) const {
   cairo_restore(cr);
 }
 
-void TextField::rasterise(const RasterKey& key) const {
-  constexpr int kMostSide = 4096;
-  rasterKey_ = key;
-  if (raster_) cairo_surface_destroy(raster_);
-  raster_ = nullptr;
-  std::string shown = sharedRasterKey();
-  if (auto found = sharedTextRasters().find(shown)) {
-    raster_ = found->surface;
-    rasterX_ = found->x;
-    rasterY_ = found->y;
-    return;
+const TextField::Pose& TextField::poseFor(const RasterKey& key) const {
+  auto found = std::find_if(poses_.begin(), poses_.end(), [&key](const Pose& pose) { return pose.key == key; });
+  auto release = [](const Pose& pose) {
+    if (pose.surface) cairo_surface_destroy(pose.surface);
+  };
+  if (found == poses_.end()) {
+    poses_.insert(poses_.begin(), rasterise(key));
+    if (poses_.size() > kMostPoses) {
+      release(poses_.back());
+      poses_.pop_back();
+    }
+  } else if (found == poses_.begin()) {
+    std::for_each(poses_.begin() + 1, poses_.end(), release);
+    poses_.resize(1);
+  } else {
+    std::rotate(poses_.begin(), found, found + 1);
   }
+  return poses_.front();
+}
+
+TextField::Pose TextField::rasterise(const RasterKey& key) const {
+  constexpr int kMostSide = 4096;
+  std::string shown = sharedRasterKey(key);
+  if (auto found = sharedTextRasters().find(shown)) return {key, found->surface, found->x, found->y};
   cairo_matrix_t turn;
   cairo_matrix_init(&turn, key.xx, key.yx, key.xy, key.yy, 0, 0);
   DeviceRaster raster = paintRaster(inkInBox(), turn, kMostSide, [this](cairo_t* rc) { paintText(rc); });
-  if (!raster.surface) return;
-  raster_ = raster.surface;
-  rasterX_ = raster.x;
-  rasterY_ = raster.y;
-  sharedTextRasters().add(shown, {raster_, rasterX_, rasterY_});
+  if (!raster.surface) return {key};
+  sharedTextRasters().add(shown, {raster.surface, raster.x, raster.y});
+  return {key, raster.surface, raster.x, raster.y};
 }
 
 // Everything the pixels of the raster depend on: the text, its format and box, and the device
-// scale and turn of the last key.
-std::string TextField::sharedRasterKey() const {
+// scale and turn of the key.
+std::string TextField::sharedRasterKey(const RasterKey& raster) const {
   std::string key = text_;
   key += '\0';
   key += pangoMarkup_;
@@ -304,7 +316,7 @@ std::string TextField::sharedRasterKey() const {
   key += format_.font;
   key += '\0';
   auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
-  for (double value : {format_.size, width_, height_, rasterKey_.xx, rasterKey_.yx, rasterKey_.xy, rasterKey_.yy}) {
+  for (double value : {format_.size, width_, height_, raster.xx, raster.yx, raster.xy, raster.yy}) {
     append(value);
   }
   append(format_.color);

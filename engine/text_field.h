@@ -83,8 +83,15 @@ class TextField : public DisplayObject, public Painted {
   Rect inkInBox() const;
   double outlineWidth() const;
   void paintText(cairo_t* cr) const;
-  void rasterise(const RasterKey& key) const;
-  std::string sharedRasterKey() const;
+  // A raster of the text at one device scale and turn.
+  struct Pose {
+    RasterKey key;
+    cairo_surface_t* surface = nullptr;  // null: too large for one, drawn directly
+    int x = 0, y = 0;                    // raster origin from the field's, device pixels
+  };
+  const Pose& poseFor(const RasterKey& key) const;
+  Pose rasterise(const RasterKey& key) const;
+  std::string sharedRasterKey(const RasterKey& key) const;
 
   double width_, height_;
   TextFormat format_;
@@ -98,10 +105,11 @@ class TextField : public DisplayObject, public Painted {
   uint64_t layoutVersion_ = 0;
   // Text is drawn once into a raster and copied from it to the nearest whole device pixel until
   // its text, format, box or device scale changes. Fields that show the same text in the same
-  // format and box at the same device scale share one raster.
-  mutable RasterKey rasterKey_;
-  mutable cairo_surface_t* raster_ = nullptr;  // null: too large for one, drawn directly
-  mutable int rasterX_ = 0, rasterY_ = 0;      // raster origin from the field's, device pixels
+  // format and box at the same device scale share one raster. While a field keeps changing
+  // scale (a card that squashes as it hops) it keeps the rasters of its last few scales, most
+  // recent first, and comes back to them; drawn twice alike, it is at rest and keeps only one.
+  static constexpr size_t kMostPoses = 8;
+  mutable std::vector<Pose> poses_;
 };
 
 }  // namespace engine

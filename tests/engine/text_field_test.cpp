@@ -212,6 +212,45 @@ namespace {
 // Text is drawn from a raster kept between frames, and shared by fields that show the same;
 // whatever changes the text, its format, its box or its scale shows at once as a field made that
 // way from the start would show it, and its twin, left as it was, shows on as it did.
+// A field that squashes back and forth is drawn from the rasters it keeps for its last scales:
+// each drawing is what a field drawn once at that scale shows, and a change of text is seen at
+// every one of them.
+TEST(TextField, ScalesItComesBackToAreDrawnAsWhenNew) {
+  textLog();
+  auto fresh = [](double squash, const char* text) {
+    DrawingStage s;
+    auto& field = s.add<TextField>(300, 80, TextFormat{.size = 48});
+    field.setText(text);
+    field.setPosition(100, 100);
+    field.setScaleY(squash);
+    return s.draw();
+  };
+  DrawingStage kept;
+  auto& field = kept.add<TextField>(300, 80, TextFormat{.size = 48});
+  field.setText("cat");
+  field.setPosition(100, 100);
+  Renderer renderer;
+  auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+  cairo_t* cr = cairo_create(target->surface());
+  const double squashes[] = {1.0, 0.94, 1.06, 0.94, 1.0, 1.06, 1.06, 0.94};
+  for (size_t i = 0; i < std::size(squashes); ++i) {
+    const char* text = i < 5 ? "cat" : "dog";
+    if (i == 5) field.setText(text);
+    field.setScaleY(squashes[i]);
+    renderer.render(kept.stage(), cr);
+    cairo_surface_flush(target->surface());
+    auto expected = fresh(squashes[i], text);
+    int most = 0;
+    for (int y = 0; y < expected->height(); ++y) {
+      for (int x = 0; x < expected->width(); ++x) {
+        most = std::max(most, channelDistance(target->pixel(x, y), expected->pixel(x, y)));
+      }
+    }
+    EXPECT_EQ(most, 0) << "drawing " << i << " at " << squashes[i];
+  }
+  cairo_destroy(cr);
+}
+
 TEST(TextField, ItsRasterNeverOutlivesWhatItShows) {
   textLog();
   struct Change {
