@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -356,12 +357,28 @@ void TextField::paintText(cairo_t* cr) const {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
   };
   if (double rim = outlineWidth(); rim > 0) {
-    // A stroke of twice the rim along the glyphs' edges, its inner half then covered by the glyphs.
-    pango_cairo_layout_path(cr, layout_);
-    cairo_set_line_width(cr, 2 * rim);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The glyphs in the rim's colour round a small circle, under them: cairo strokes curves this
+    // wide twenty times slower than it draws glyphs. The markup's own colours come off a copy
+    // of the layout for it.
+    PangoLayout* rimLayout = pango_layout_copy(layout_);
+    if (PangoAttrList* attrs = pango_layout_get_attributes(rimLayout)) {
+      PangoAttrList* plain = pango_attr_list_copy(attrs);
+      auto isColour = [](PangoAttribute* a, gpointer) -> gboolean {
+        return a->klass->type == PANGO_ATTR_FOREGROUND || a->klass->type == PANGO_ATTR_FOREGROUND_ALPHA;
+      };
+      if (PangoAttrList* colours = pango_attr_list_filter(plain, isColour, nullptr)) pango_attr_list_unref(colours);
+      pango_layout_set_attributes(rimLayout, plain);
+      pango_attr_list_unref(plain);
+    }
     setColor(format_.outlineColor);
-    cairo_stroke(cr);
+    constexpr int kRimSteps = 12;
+    for (int k = 0; k < kRimSteps; ++k) {
+      double turn = k * 2 * std::numbers::pi / kRimSteps;
+      cairo_move_to(cr, rim * std::cos(turn), rim * std::sin(turn));
+      pango_cairo_show_layout(cr, rimLayout);
+    }
+    g_object_unref(rimLayout);
+    cairo_move_to(cr, 0, 0);
   }
   setColor(format_.color);
   pango_cairo_show_layout(cr, layout_);

@@ -100,10 +100,12 @@ TEST(TextField, AnOutlineRimsTheGlyphsInItsColourUnderThem) {
   constexpr double kRim = 6;
   auto& plain = s.add<TextField>(600, 100, TextFormat{.size = 60, .color = 0x0000ff, .align = TextAlign::Center});
   auto& rimmed = s.add<TextField>(
-      600, 100, TextFormat{.size = 60, .color = 0x0000ff, .align = TextAlign::Center, .outline = kRim, .outlineColor = 0xff0000});
+      600, 100, TextFormat{.size = 60, .color = 0x00ff00, .align = TextAlign::Center, .outline = kRim, .outlineColor = 0xff0000});
   plain.setPosition(100, 0);
   rimmed.setPosition(100, 200);
-  for (TextField* field : {&plain, &rimmed}) field->setText("Hello");
+  plain.setText("Hello");
+  // The markup colours the glyphs, not their rim.
+  rimmed.setHtmlText("<font color=\"#0000ff\">Hello</font>");
   auto drawn = s.draw();
   Rect bare = inkIn(*drawn, 0, 100), rim = inkIn(*drawn, 200, 300);
   ASSERT_FALSE(bare.empty());
