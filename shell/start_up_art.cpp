@@ -14,6 +14,10 @@ using engine::Transform;
 
 // The frame, counted from the start-up's first, on which the pieces begin to settle.
 constexpr int kSettleFrom = 66;
+// The frames of one cycle of the seedling's sway, of a balloon's sway and of a sparkle's turn.
+constexpr int kSwayFrames = 30;
+constexpr int kBalloonSwayFrames = 36;
+constexpr int kTwinkleFrames = 22;
 
 struct BalloonFlight {
   uint32_t rgb;
@@ -81,7 +85,9 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
   engine::Placement seedling{11, "", first, last, engine::make<SproutingSeedling>(), {}, {}};
   seedling.motion = [settling](int n) {
     double t = settling(n);
-    double sway = (1 - t) * 3 * std::sin(n * 2 * std::numbers::pi / 30);
+    // By half degrees, from the frame within its cycle: the sway comes back to the same few
+    // tilts, each drawn once and copied after.
+    double sway = std::round((1 - t) * 6 * std::sin((n % kSwayFrames) * 2 * std::numbers::pi / kSwayFrames)) / 2;
     double scale = std::lerp(1, kMascotScale, t);
     double x = std::lerp(640, kMascotSpot.x, easeOut(t)), y = std::lerp(486, kMascotSpot.y, easeIn(t));
     return Transform{x, y, scale, scale, sway, 1};
@@ -98,9 +104,10 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
                               },
                               {}, {}};
     balloon.motion = [flight, i](int n) {
-      double phase = n * 2 * std::numbers::pi / 36 + i;
+      // Tilted by whole degrees, from the frame within its cycle: a dozen tilts over the flight.
+      double phase = (n % kBalloonSwayFrames) * 2 * std::numbers::pi / kBalloonSwayFrames + i;
       double x = flight.x + 18 * std::sin(phase), y = 860 - n * flight.rise;
-      return Transform{x, y, 1, 1, 6 * std::sin(phase + 0.8), 1};
+      return Transform{x, y, 1, 1, std::round(6 * std::sin(phase + 0.8)), 1};
     };
     root.place(balloon);
   }
@@ -126,8 +133,12 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
                               {}, {}};
     sparkle.motion = [twinkle, i](int n) {
       double end = kSettleFrom + 4 - twinkle.from;
-      double size = popOut(n / 8.0) * (0.8 + 0.2 * std::sin(n * 0.6 + i)) * std::min(1.0, (end - n) / 4.0);
-      return Transform{twinkle.at.x, twinkle.at.y, size, size, n * 4.0, 1};
+      // A quarter turn, which shows the four-pointed star as it was, and two twinkles each
+      // cycle: from its second cycle on a sparkle shows poses it showed in its first.
+      int step = n % kTwinkleFrames;
+      double twinkling = 0.8 + 0.2 * std::sin(step * 4 * std::numbers::pi / kTwinkleFrames + i);
+      double size = popOut(n / 8.0) * twinkling * std::min(1.0, (end - n) / 4.0);
+      return Transform{twinkle.at.x, twinkle.at.y, size, size, step * 90.0 / kTwinkleFrames, 1};
     };
     root.place(sparkle);
   }
