@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "host/session.h"
 #include "tests/app/app_session.h"
 #include "shell/root_timeline.h"
+#include "shell/start_up_art.h"
 
 namespace {
 
@@ -131,6 +134,50 @@ TEST_F(ShellArt, ExitButtonIsBigAndOnTop) {
   EXPECT_GE(box.width(), 112);
   EXPECT_GE(box.height(), 112);
   EXPECT_EQ(session.stage().targetAt({1190, 90}), &exit);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up's swaying and turning art comes back, bit for bit, to the turns and sizes it
+// showed, so that each is drawn once and copied after: a balloon to a dozen tilts or so over
+// its flight, the seedling to a dozen sways before it settles, a sparkle after each cycle to
+// the poses of the cycle before.
+TEST(StartUpMotion, SwayingAndTurningArtComesBackToItsPoses) {
+  constexpr int kLast = 81;
+  engine::TimelineBuilder root(kLast);
+  shell::art::placeStartUp(root, 1, kLast);
+  auto timeline = root.build();
+  auto pose = [](const engine::Transform& t) { return std::array{t.rotation, t.scaleX, t.scaleY}; };
+  struct Case {
+    const char* what;
+    int fromDepth, toDepth;
+    int frames;  // from the start of each one's run, at most
+    size_t mostPoses;
+  };
+  const Case cases[] = {{"the seedling before it settles", 11, 11, 66, 13}, {"a balloon", 12, 15, kLast, 13}};
+  for (const Case& c : cases) {
+    int checked = 0;
+    for (const engine::Placement& p : timeline->placements) {
+      if (p.depth < c.fromDepth || p.depth > c.toDepth) continue;
+      std::set<std::array<double, 3>> poses;
+      for (int n = 0; n < std::min(c.frames, p.last - p.first + 1); ++n) poses.insert(pose(p.motion(n)));
+      EXPECT_LE(poses.size(), c.mostPoses) << c.what << " at depth " << p.depth;
+      ++checked;
+    }
+    EXPECT_EQ(checked, c.toDepth - c.fromDepth + 1) << c.what;
+  }
+  // A sparkle, once popped up and until it fades.
+  constexpr int kPopFrames = 8, kFadeFrames = 4, kCycle = 22;
+  int steadyFrames = 0;
+  for (const engine::Placement& p : timeline->placements) {
+    if (p.depth < 20 || p.depth > 25) continue;
+    for (int n = kPopFrames + kCycle; n <= p.last - p.first - kFadeFrames; ++n, ++steadyFrames) {
+      EXPECT_EQ(pose(p.motion(n)), pose(p.motion(n - kCycle))) << "the sparkle at depth " << p.depth << ", frame " << n;
+    }
+  }
+  EXPECT_GT(steadyFrames, 0);
 }
 
 }  // namespace
