@@ -114,11 +114,14 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
 
   constexpr int kWordFrom = 28;
   engine::Placement word{30, "", first + kWordFrom, last, engine::make<SproutTitle>(), {}, {}};
+  // The name drops in from above and bounces to rest rather than growing, so that its rimmed
+  // letters are drawn once and moved until they shrink into their place on the menu.
   word.motion = [settling](int n) {
     double t = settling(n + kWordFrom);
     double bob = (1 - t) * 6 * std::sin(n * 2 * std::numbers::pi / 24);
-    double scale = popOut(n / 12.0) * std::lerp(1, kTitleScale, easeOut(t));
-    return Transform{640, std::lerp(180 + bob, kTitleSpot.y, easeOut(t)), scale, scale, 0, 1};
+    double scale = std::lerp(1, kTitleScale, easeOut(t));
+    double y = std::lerp(-160, 180 + bob, popOut(n / 12.0));
+    return Transform{640, std::lerp(y, kTitleSpot.y, easeOut(t)), scale, scale, 0, 1};
   };
   root.place(word);
 
