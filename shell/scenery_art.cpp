@@ -314,9 +314,11 @@ std::shared_ptr<const engine::Timeline> turningSunTimeline() {
   static const auto timeline = [] {
     engine::TimelineBuilder b(kSunTurnFrames);
     engine::Placement rays{0, "", 1, kSunTurnFrames, [] { return shapeOf(drawSunRays); }, {}, {}};
+    // The rays move on every other frame: half as many turns to draw, and at this speed they
+    // still turn smoothly.
     rays.motion = [](int n) {
       engine::Transform t;
-      t.rotation = n * 30.0 / kSunTurnFrames;
+      t.rotation = (n / 2) * 60.0 / kSunTurnFrames;
       return t;
     };
     b.place(rays);
