@@ -122,7 +122,13 @@ class VectorRasters {
     pose.lastFrame = frame;
     if (!pose.surface) {  // too large: drawn directly while it stands so
       if (white) white->paintUnder(cr);
-      paintGraphics(cr, graphics, alpha);
+      // Its paths may overlap: under an opacity they are drawn together, then faded as one.
+      if (alpha < 1) cairo_push_group(cr);
+      paintGraphics(cr, graphics);
+      if (alpha < 1) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+      }
       return;
     }
     double x = std::round(m.x0) + pose.offsetX, y = std::round(m.y0) + pose.offsetY;

@@ -102,6 +102,12 @@ bool singleLayer(const DisplayObject& object) {
   return layers <= 1;
 }
 
+// Whether all the object shows is its own vector drawing: drawn from a raster, that is one layer
+// however many paths it has, and its opacity goes into the copy.
+bool drawnFromOneRaster(const DisplayObject& object) {
+  return !hasVisibleChildren(object) && !dynamic_cast<const Painted*>(&object);
+}
+
 // Limits drawing, and with it the size of offscreen groups, to the device pixels of a local box.
 bool clipTo(cairo_t* cr, const Rect& local) {
   if (local.empty()) return false;
@@ -204,7 +210,7 @@ class TreePainter {
     }
     cairo_save(cr_);
     pressedLook(object);
-    if (alpha >= 1 || singleLayer(object)) {
+    if (alpha >= 1 || singleLayer(object) || (rasters_ && drawnFromOneRaster(object))) {
       subtree(object, alpha);
     } else {
       whiteUnder();  // before the clip
