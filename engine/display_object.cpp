@@ -44,6 +44,7 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
 }
 
 void DisplayObject::markChanged() {
+  ++changes_;
   if (!changed_) {
     changed_ = true;
     markAncestors();

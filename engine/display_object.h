@@ -115,6 +115,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // and where it stands now. Every setter of the engine that can change pixels calls it; a kind
   // that paints from state of its own calls it whenever that state changes.
   void markChanged();
+  // How many times markChanged() was called: an object whose count stands has shown the same,
+  // at the same place in its parent, since (its children aside).
+  uint64_t changeCount() const { return changes_; }
   // Where the object's visible subtree stood on the stage (stage units) when the stage's changes
   // were last taken; what a partial redraw may leave out when it lies outside the change.
   const Rect& paintedArea() const { return paintedArea_; }
@@ -151,6 +154,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   Rect paintedArea_;
   bool changed_ = true;
   bool subtreeChanged_ = false;
+  uint64_t changes_ = 0;
 };
 
 // A plain vector drawing.

@@ -335,13 +335,15 @@ class VectorRasters {
   uint64_t rastersDrawn_ = 0;
 };
 
-// Groups of texts and shapes that slide as one (a title bobbing, a caption gliding in) are
-// drawn, while they slide, from one raster of the whole group copied to the nearest whole device
-// pixel: one copy a frame rather than one for each member. A group slides at an update that
-// finds it moved, its members and its turn and scale as at the update before; it is drawn member
-// by member as any other art once it stands, turns, grows or changes. The update after one that
-// drew a group sliding draws its place again, so that a group come to rest is drawn member by
-// member over all of it; partial and full redraws choose alike, by what the updates saw.
+// Groups that slide or fade as one (a title bobbing, a caption gliding in, a menu's tiles
+// fading in) are drawn, while they do, from one raster of the whole group copied to the nearest
+// whole device pixel at the group's opacity: one copy a frame rather than one for each member,
+// or rather than the members drawn offscreen and faded. A group slides at an update that finds
+// it moved or its opacity changed, its members and its turn and scale as at the update before;
+// it is drawn member by member as any other art once it stands, turns, grows or changes. The
+// update after one that drew a group sliding draws its place again, so that a group come to
+// rest is drawn member by member over all of it; partial and full redraws choose alike, by what
+// the updates saw. Sliding, a group is worth its raster from a few members on; fading, from one.
 class GroupRasters {
  public:
   static constexpr size_t kLeastMembers = 4;
@@ -360,7 +362,7 @@ class GroupRasters {
   // pixels drawn, or none when the object is to be drawn member by member.
   Rect draw(cairo_t* cr, const DisplayObject& object, double alpha, uint64_t frame, uint64_t update, StageWhite* white,
             const std::function<void(cairo_t*)>& paintMembers) {
-    if (!signature(object, signature_)) return {};
+    if (!signature(object, alpha < 1 ? 1 : kLeastMembers, signature_)) return {};
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Group& group = groups_[object.id()];
@@ -370,13 +372,14 @@ class GroupRasters {
     };
     if (update != 0 && group.seenUpdate != update) {
       group.sliding = group.seenUpdate != 0 && group.signature == signature_ && sameTurn(group.seen) &&
-                      (m.x0 != group.seen.x0 || m.y0 != group.seen.y0);
+                      (m.x0 != group.seen.x0 || m.y0 != group.seen.y0 || alpha != group.seenAlpha);
       group.signature = signature_;
       group.seen = m;
+      group.seenAlpha = alpha;
       group.seenUpdate = update;
     }
     if (!group.sliding || !(group.signature == signature_) || !sameTurn(group.seen) || m.x0 != group.seen.x0 ||
-        m.y0 != group.seen.y0) {
+        m.y0 != group.seen.y0 || alpha != group.seenAlpha) {
       return {};
     }
     if (!group.surface || !(group.rasterSignature == signature_) || !sameTurn(group.rasterTurn)) {
@@ -396,6 +399,7 @@ class GroupRasters {
     // As the last update saw it.
     std::vector<uint64_t> signature;
     cairo_matrix_t seen{};
+    double seenAlpha = 1;
     uint64_t seenUpdate = 0;
     bool sliding = false;
     // The raster: of the members as `rasterSignature` has them, at the turn and scale of `rasterTurn`.
@@ -406,32 +410,21 @@ class GroupRasters {
     uint64_t lastFrame = 0;
   };
 
-  // What a group's pixels depend on: each member, what it shows and where it stands in the group.
-  // False for what is no such group: a button, a clip of its own pixels, members that hold others
-  // or masks.
-  static bool signature(const DisplayObject& object, std::vector<uint64_t>& out) {
+  // What a group's pixels depend on: its own drawing and each member, as it has changed. False
+  // for what is no such group: fewer members than `leastMembers`, a button, a clip of its own
+  // pixels, members that hold others or masks.
+  static bool signature(const DisplayObject& object, size_t leastMembers, std::vector<uint64_t>& out) {
     auto* container = dynamic_cast<const Container*>(&object);
-    if (!container || container->children().size() < kLeastMembers || dynamic_cast<const Button*>(&object) ||
+    if (!container || container->children().size() < leastMembers || dynamic_cast<const Button*>(&object) ||
         dynamic_cast<const Painted*>(&object) || dynamic_cast<const Stage*>(&object)) {
       return false;
     }
     out.clear();
     out.push_back(container->graphics().version());
     for (const auto& member : container->children()) {
-      uint64_t version = 0;
-      if (auto* shape = dynamic_cast<const Shape*>(member.get())) {
-        version = shape->graphics().version();
-      } else if (auto* text = dynamic_cast<const TextField*>(member.get())) {
-        version = text->contentVersion();
-      } else {
-        return false;
-      }
-      if (member->mask() || member->isMask()) return false;
-      Matrix place = member->localMatrix();
-      out.insert(out.end(), {member->id(), version, uint64_t(member->visible()), std::bit_cast<uint64_t>(member->alpha()),
-                             std::bit_cast<uint64_t>(place.a), std::bit_cast<uint64_t>(place.b),
-                             std::bit_cast<uint64_t>(place.c), std::bit_cast<uint64_t>(place.d),
-                             std::bit_cast<uint64_t>(place.tx), std::bit_cast<uint64_t>(place.ty)});
+      auto* holder = dynamic_cast<const Container*>(member.get());
+      if ((holder && !holder->children().empty()) || member->mask() || member->isMask()) return false;
+      out.insert(out.end(), {member->id(), member->changeCount()});
     }
     return true;
   }

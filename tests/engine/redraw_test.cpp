@@ -201,6 +201,26 @@ INSTANTIATE_TEST_SUITE_P(
                  c.check.check();
                  c.title->setPosition(c.title->x() + 7.3, c.title->y() - 3.1);
                }},
+        Change{"GroupFadedIn",
+               [](Scene& c) {
+                 // A picture among its members, as a menu's tile has, and the last step at full opacity.
+                 auto& shown = c.s.addTo<Bitmap>(*c.group, std::make_shared<BitmapData>(30, 20, 0xaa3300, 1.0));
+                 shown.setPosition(20.4, -30.7);
+                 for (double alpha : {0.1, 0.35, 0.6, 0.85}) {
+                   c.group->setAlpha(alpha);
+                   c.title->setAlpha(alpha);
+                   c.check.check();
+                 }
+                 c.group->setAlpha(1);
+                 c.title->setAlpha(1);
+               }},
+        Change{"GroupFadedAndChanged",
+               [](Scene& c) {
+                 c.group->setAlpha(0.4);
+                 c.check.check();
+                 c.group->setAlpha(0.5);
+                 c.inner->setX(c.inner->x() + 12.5);
+               }},
         Change{"GroupSlidThenCrossed",
                [](Scene& c) {
                  for (int i = 0; i < 2; ++i) {

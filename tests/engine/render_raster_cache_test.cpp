@@ -195,9 +195,9 @@ TEST(RenderRasterCache, ADrawingIsRasterisedOncePerPoseItComesBackTo) {
   }
 }
 
-// A group of texts that slides is drawn from one raster of it while it slides; what shows is
-// what its members show now, whatever changed in them as it slid.
-TEST(RenderRasterCache, ASlidingGroupShowsItsMembersAsTheyAreNow) {
+// A group of texts that slides or fades is drawn from one raster of it while it does; what shows
+// is what its members show now, at the group's opacity now, whatever changed in them meanwhile.
+TEST(RenderRasterCache, ASlidingOrFadingGroupShowsItsMembersAsTheyAreNow) {
   struct Change {
     const char* name;
     std::function<void(Container&)> make;
@@ -217,25 +217,34 @@ TEST(RenderRasterCache, ASlidingGroupShowsItsMembersAsTheyAreNow) {
          g.addChild(more);
        }},
   };
-  for (const Change& change : changes) {
-    DrawingStage s;
-    auto& group = s.add<Container>();
-    for (int i = 0; i < 4; ++i) {
-      auto& word = s.addTo<TextField>(group, 200, 50, TextFormat{.size = 30});
-      word.setText("sprout");
-      word.setPosition(10 * i, 30 * i);
+  for (bool fading : {false, true}) {
+    for (const Change& change : changes) {
+      DrawingStage s;
+      auto& group = s.add<Container>();
+      for (int i = 0; i < 4; ++i) {
+        auto& word = s.addTo<TextField>(group, 200, 50, TextFormat{.size = 30});
+        word.setText("sprout");
+        word.setPosition(10 * i, 30 * i);
+      }
+      // A picture among them, as a menu's tile has one.
+      s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(150, 20);
+      Renderer renderer;
+      auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+      cairo_t* cr = cairo_create(target->surface());
+      for (int step = 0; step < 4; ++step) {
+        if (fading) {
+          group.setPosition(100, 100);
+          group.setAlpha(0.2 + 0.2 * step);
+        } else {
+          group.setPosition(100 + 20 * step, 100);
+        }
+        if (step == 3) change.make(group);
+        renderer.update(s.stage(), cr, 1.0, 0, 0, step == 0);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(target->surface());
+      EXPECT_LE(largestDifference(*s.draw(), *target), 2) << (fading ? "fading, " : "sliding, ") << change.name;
     }
-    Renderer renderer;
-    auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
-    cairo_t* cr = cairo_create(target->surface());
-    for (int step = 0; step < 4; ++step) {
-      group.setPosition(100 + 20 * step, 100);
-      if (step == 3) change.make(group);
-      renderer.update(s.stage(), cr, 1.0, 0, 0, step == 0);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(target->surface());
-    EXPECT_LE(largestDifference(*s.draw(), *target), 2) << change.name;
   }
 }
 
