@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <optional>

@@ -63,9 +63,6 @@ class TextField : public DisplayObject, public Painted {
   // The glyphs' outlines as a path in the field's space, to draw as a vector shape of its own.
   std::vector<PathCommand> glyphOutline() const;
 
-  // Changes whenever what the field shows changes: its text, format or box.
-  uint64_t contentVersion() const { return layoutVersion_; }
-
   Rect contentBounds() const override { return Rect::of(0, 0, width_, height_); }
   bool hitContent(Point local) const override { return contentBounds().contains(local); }
   void paint(cairo_t* cr, double alpha) const override;
