@@ -4,12 +4,27 @@ namespace engine {
 
 namespace rasters {
 
-void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha) {
+void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha, const PixelRect& opaqueCore) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, surface, x, y);
   if (alpha < 1) {
     cairo_paint_with_alpha(cr, alpha);
+  } else if (opaqueCore.width > 0 && opaqueCore.height > 0) {
+    // Over opaque pixels, drawing over is replacing: the core is a plain copy, and only the
+    // frame round it is blended.
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    double left = x + opaqueCore.x, top = y + opaqueCore.y;
+    double right = left + opaqueCore.width, bottom = top + opaqueCore.height;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, left, top, opaqueCore.width, opaqueCore.height);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_rectangle(cr, x, y, width, top - y);
+    cairo_rectangle(cr, x, bottom, width, y + height - bottom);
+    cairo_rectangle(cr, x, top, left - x, opaqueCore.height);
+    cairo_rectangle(cr, right, top, x + width - right, opaqueCore.height);
+    cairo_fill(cr);
   } else {
     cairo_paint(cr);
   }

@@ -18,8 +18,10 @@
 // pixels, forgetting what is no longer drawn, the stage's white under what is drawn first).
 namespace engine::rasters {
 
-// A raster drawn with its top-left at device pixel (x, y).
-void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha);
+// A raster drawn with its top-left at device pixel (x, y); `opaqueCore`, where it has one, is a
+// rectangle of it (from its top-left) whose pixels are all opaque.
+void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha,
+                const PixelRect& opaqueCore = {});
 
 // The whole device pixels, one to spare on each side, that a local box covers at the turn and
 // scale of `turn`; none when the box is empty or they would be more than `mostSide` on a side.
@@ -92,7 +94,7 @@ class VectorRasters {
   static constexpr size_t kMostPoseBytes = kBudgetBytes / 8;
   static constexpr size_t kMostOtherScaleBytes = size_t(1) << 20;
   static constexpr int kMostSide = 8192;
-  // Below this many pixels a copy saves too little over drawing with alpha to look for one.
+  // Below this many pixels a plain copy saves too little over drawing with alpha to look for one.
   static constexpr long kLeastOpaqueCopyPixels = 256 * 256;
 
   VectorRasters() = default;
@@ -131,14 +133,14 @@ class VectorRasters {
       return;
     }
     double x = std::round(m.x0) + pose.offsetX, y = std::round(m.y0) + pose.offsetY;
+    const PixelRect& core = pose.opaqueCore;
     if (!white) {
-    } else if (alpha >= 1 && cairo_image_surface_get_format(pose.surface) == CAIRO_FORMAT_RGB24) {
-      white->coverWith(cr, Rect::of(x, y, cairo_image_surface_get_width(pose.surface),
-                                    cairo_image_surface_get_height(pose.surface)));
+    } else if (alpha >= 1 && core.width > 0) {
+      white->coverWith(cr, Rect::of(x + core.x, y + core.y, core.width, core.height));
     } else {
       white->paintUnder(cr);
     }
-    copyRaster(cr, pose.surface, x, y, alpha);
+    copyRaster(cr, pose.surface, x, y, alpha, core);
   }
 
   // How many rasters were drawn, and the bytes of those held: what caching spared, for tests
@@ -167,6 +169,7 @@ class VectorRasters {
     Turn turn;
     cairo_surface_t* surface = nullptr;  // none when too large to keep
     int offsetX = 0, offsetY = 0;        // raster origin from the drawing's own origin, whole pixels
+    PixelRect opaqueCore;                // where its pixels are all opaque, from the raster's top-left
     uint64_t lastFrame = 0;
   };
   struct Entry {
@@ -182,7 +185,7 @@ class VectorRasters {
   // The drawing's raster at `turn`, in the room its least recently drawn poses leave when it
   // holds as many as it may; one with no surface when it is too large to keep.
   Pose rasterise(Entry& entry, const Graphics& graphics, const Turn& turn, uint64_t frame) {
-    Pose pose{turn, nullptr, 0, 0, frame};
+    Pose pose{turn, nullptr, 0, 0, {}, frame};
     cairo_matrix_t m;
     cairo_matrix_init(&m, turn.xx, turn.yx, turn.xy, turn.yy, 0, 0);
     std::optional<PixelRect> box = rasterBox(graphics.reach(), m, kMostSide);
@@ -192,8 +195,7 @@ class VectorRasters {
     while (Pose* oldest = leastRecentToDrop(entry, turn, bytes)) {
       // Art that turns or grows frame by frame is drawn again into a raster it had, when it fits.
       cairo_surface_t* old = oldest->surface;
-      if (!pose.surface && old && cairo_image_surface_get_format(old) == CAIRO_FORMAT_ARGB32 &&
-          cairo_image_surface_get_width(old) == box->width && cairo_image_surface_get_height(old) == box->height) {
+      if (!pose.surface && old && cairo_image_surface_get_width(old) == box->width && cairo_image_surface_get_height(old) == box->height) {
         pose.surface = old;
         oldest->surface = nullptr;
         cairo_t* clear = cairo_create(old);
@@ -219,7 +221,7 @@ class VectorRasters {
     ++rastersDrawn_;
     pose.offsetX = box->x;
     pose.offsetY = box->y;
-    keepOpaqueAsCopy(pose);
+    pose.opaqueCore = opaqueCore(pose.surface);
     return pose;
   }
 
@@ -247,55 +249,43 @@ class VectorRasters {
            near(a.xy * a.xy + a.yy * a.yy, b.xy * b.xy + b.yy * b.yy);
   }
 
-  // A drawing that covers a rectangle of whole pixels opaquely and nothing else (a sky, a
-  // backdrop) keeps just that rectangle, with no alpha: drawn over, it is a plain copy.
-  void keepOpaqueAsCopy(Pose& pose) {
-    cairo_surface_t* surface = pose.surface;
+  // The largest rectangle of opaque pixels in a raster, among those as wide as the opaque run of
+  // one of its rows (a sky, a backdrop, the body of a hill: what is drawn over from edge to edge);
+  // none when it would be too small for a copy to save over drawing with alpha.
+  static PixelRect opaqueCore(cairo_surface_t* surface) {
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    if (long(width) * height < kLeastOpaqueCopyPixels) return {};
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    if (long(width) * height < kLeastOpaqueCopyPixels) return;
-    // Every row that is not bare holds one opaque run, the same in each, and those rows follow
-    // each other.
-    int left = 0, right = 0, top = -1, bottom = -1;
+    // Each row's longest run of opaque pixels.
+    std::vector<std::pair<int, int>> runs(size_t(height), {0, 0});
     for (int y = 0; y < height; ++y) {
       auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-      int first = 0;
-      while (first < width && row[first] == 0) ++first;
-      if (first == width) {
-        if (top >= 0 && bottom < 0) bottom = y;
-        continue;
-      }
-      if (bottom >= 0 || row[first] < 0xff000000u) return;
-      int last = width;
-      while (row[last - 1] == 0) --last;
-      for (int x = first; x < last; ++x) {
-        if (row[x] < 0xff000000u) return;
-      }
-      if (top < 0) {
-        top = y, left = first, right = last;
-      } else if (first != left || last != right) {
-        return;
+      for (int x = 0; x < width;) {
+        if (row[x] < 0xff000000u) {
+          ++x;
+          continue;
+        }
+        int from = x;
+        while (x < width && row[x] >= 0xff000000u) ++x;
+        if (x - from > runs[size_t(y)].second - runs[size_t(y)].first) runs[size_t(y)] = {from, x};
       }
     }
-    if (top < 0) return;
-    if (bottom < 0) bottom = height;
-    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, right - left, bottom - top);
-    if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(opaque);
-      return;
+    // For each row's run, the rows round it whose runs hold it.
+    PixelRect best;
+    for (int y = 0; y < height; ++y) {
+      auto [from, to] = runs[size_t(y)];
+      if (long(to - from) * height <= long(best.width) * best.height) continue;
+      auto holds = [&, from = from, to = to](int other) {
+        return runs[size_t(other)].first <= from && runs[size_t(other)].second >= to;
+      };
+      int top = y, bottom = y + 1;
+      while (top > 0 && holds(top - 1)) --top;
+      while (bottom < height && holds(bottom)) ++bottom;
+      if (long(to - from) * (bottom - top) > long(best.width) * best.height) best = {from, top, to - from, bottom - top};
     }
-    cairo_t* cr = cairo_create(opaque);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface, -left, -top);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(opaque);
-    release(pose);
-    pose.surface = opaque;
-    bytes_ += bytesOf(opaque);
-    pose.offsetX += left;
-    pose.offsetY += top;
+    if (long(best.width) * best.height < kLeastOpaqueCopyPixels) return {};
+    return best;
   }
 
   // Over budget, the poses longest unseen go first; those of this frame stay.

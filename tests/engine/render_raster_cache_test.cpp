@@ -32,10 +32,10 @@ int largestDifference(const BitmapData& a, const BitmapData& b) {
 }
 
 void buildStillArt(DrawingStage& s) {
-  auto& backdrop = s.add<Shape>();  // opaque on whole pixels: kept as a plain copy
+  auto& backdrop = s.add<Shape>();  // opaque: its core a plain copy, its edges within pixels at 0.9
   backdrop.setPosition(600, 40);
   backdrop.graphics().beginFill(0x88ccee);
-  backdrop.graphics().drawRect(0, 0, 300, 200);
+  backdrop.graphics().drawRect(0, 0, 301, 201);
   auto& tilted = s.add<Shape>();
   tilted.setPosition(200, 150);
   tilted.setRotation(17);
@@ -65,7 +65,7 @@ std::shared_ptr<BitmapData> paintedDirectly(Stage& stage, double scale) {
 // Vector art is copied from a raster, drawn once, frame after frame; what shows must be what
 // drawing it directly shows.
 TEST(RenderRasterCache, ArtFromItsRasterLooksAsDrawnDirectly) {
-  for (double scale : {1.0, 1.5}) {
+  for (double scale : {1.0, 1.5, 0.9}) {
     DrawingStage s;
     buildStillArt(s);
     Renderer renderer;
@@ -249,21 +249,41 @@ TEST(RenderRasterCache, ASlidingOrFadingGroupShowsItsMembersAsTheyAreNow) {
 }
 
 // The stage's white is left out under an opaque backdrop only where the backdrop covers all
-// that is drawn: whatever the picture held before shows nowhere.
+// that is drawn: whatever the picture held before shows nowhere, not even along the backdrop's
+// edges where the window's scale leaves them part of a pixel.
 TEST(RenderRasterCache, AnOpaqueBackdropStandsInForTheWhiteOnlyWhereItCovers) {
-  for (double width : {kStageWidth, kStageWidth / 2}) {
-    DrawingStage s;
-    auto& backdrop = s.add<Shape>();
-    backdrop.graphics().beginFill(0x3366aa);
-    backdrop.graphics().drawRect(0, 0, width, kStageHeight);
-    Renderer renderer;
-    for (int i = 0; i < 2; ++i) {
-      auto drawn = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight), 0xff0000, 1.0);
-      cairo_t* cr = cairo_create(drawn->surface());
-      renderer.render(s.stage(), cr);
-      cairo_destroy(cr);
-      EXPECT_EQ(drawn->pixel(100, 100), 0xff3366aau) << width;
-      EXPECT_EQ(drawn->pixel(1000, 400), width == kStageWidth ? 0xff3366aau : 0xffffffffu) << width;
+  for (double scale : {1.0, 0.903}) {
+    for (double width : {kStageWidth, kStageWidth / 2}) {
+      DrawingStage s;
+      auto& backdrop = s.add<Shape>();
+      backdrop.graphics().beginFill(0x3366aa);
+      backdrop.graphics().drawRect(0, 0, width, kStageHeight);
+      Renderer renderer;
+      auto drawnOver = [&](uint32_t before) {
+        auto drawn = std::make_shared<BitmapData>(int(kStageWidth * scale) + 2, int(kStageHeight * scale) + 2, before, 1.0);
+        cairo_t* cr = cairo_create(drawn->surface());
+        renderer.render(s.stage(), cr, scale);
+        cairo_destroy(cr);
+        cairo_surface_flush(drawn->surface());
+        return drawn;
+      };
+      for (int i = 0; i < 2; ++i) {
+        auto overRed = drawnOver(0xff0000), overWhite = drawnOver(0xffffff);
+        EXPECT_EQ(overRed->pixel(100, 100), 0xff3366aau) << scale << ", " << width;
+        int stageRight = int(std::round(kStageWidth * scale)), stageBottom = int(std::round(kStageHeight * scale));
+        for (int y = 0; y < stageBottom; y += 7) {
+          for (int edge : {0, int(width * scale) - 1, int(width * scale), int(width * scale) + 1}) {
+            int x = std::min(edge, stageRight - 1);
+            ASSERT_EQ(overRed->pixel(x, y), overWhite->pixel(x, y)) << scale << ", " << width << " at " << x << ", " << y;
+          }
+        }
+        for (int x = 0; x < stageRight; x += 7) {
+          ASSERT_EQ(overRed->pixel(x, stageBottom - 1), overWhite->pixel(x, stageBottom - 1)) << scale << ", " << width;
+        }
+        if (scale == 1.0) {
+          EXPECT_EQ(overRed->pixel(1000, 400), width == kStageWidth ? 0xff3366aau : 0xffffffffu) << width;
+        }
+      }
     }
   }
 }
