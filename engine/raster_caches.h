@@ -324,18 +324,23 @@ class VectorRasters {
   uint64_t rastersDrawn_ = 0;
 };
 
-// Groups that slide or fade as one (a title bobbing, a caption gliding in, a menu's tiles
-// fading in) are drawn, while they do, from one raster of the whole group copied to the nearest
-// whole device pixel at the group's opacity: one copy a frame rather than one for each member,
-// or rather than the members drawn offscreen and faded. A group slides at an update that finds
-// it moved or its opacity changed, its members and its turn and scale as at the update before;
-// it is drawn member by member as any other art once it stands, turns, grows or changes. The
-// update after one that drew a group sliding draws its place again, so that a group come to
-// rest is drawn member by member over all of it; partial and full redraws choose alike, by what
-// the updates saw. Sliding, a group is worth its raster from a few members on; fading, from one.
+// Groups that slide, fade or grow and shrink as one (a title bobbing, a caption gliding in, a
+// menu's tiles fading in, a picture popping up, a title shrinking into its corner) are drawn,
+// while they do, from one raster of the whole group: copied to the nearest whole device pixel at
+// the group's opacity, or scaled down from a raster at its full size while it grows or shrinks.
+// That is one copy a frame rather than one for each member, the members drawn offscreen and
+// faded, or the members drawn again at each size they pass. A group moves at an update that
+// finds it moved, faded or scaled evenly (turned no other way), with its members as at the
+// update before; it is drawn member by member as any other art once it stands, turns or
+// changes. The update after one that drew a group moving draws its place again, so that a group
+// come to rest is drawn member by member over all of it; partial and full redraws choose alike,
+// by what the updates saw. Sliding, a group is worth its raster from a few members on; fading or
+// scaling, from one.
 class GroupRasters {
  public:
   static constexpr size_t kLeastMembers = 4;
+  // Members counted at every depth; a group of more is drawn member by member.
+  static constexpr size_t kMostMembers = 256;
   static constexpr int kMostSide = 2048;
   static constexpr uint64_t kKeepFrames = 48;
 
@@ -346,42 +351,70 @@ class GroupRasters {
     for (auto& [id, group] : groups_) release(group);
   }
 
-  // Draws the object from its group raster when it is a sliding group (`update` counts the
+  // Draws the object from its group raster when it is a moving group (`update` counts the
   // updates, 0 outside them); `paintMembers` draws its members into the raster. The device
   // pixels drawn, or none when the object is to be drawn member by member.
   Rect draw(cairo_t* cr, const DisplayObject& object, double alpha, uint64_t frame, uint64_t update, StageWhite* white,
             const std::function<void(cairo_t*)>& paintMembers) {
-    if (!signature(object, alpha < 1 ? 1 : kLeastMembers, signature_)) return {};
+    size_t members = signature(object, signature_);
+    if (members == 0) return {};
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Group& group = groups_[object.id()];
     group.lastFrame = frame;
-    auto sameTurn = [&m](const cairo_matrix_t& other) {
-      return m.xx == other.xx && m.yx == other.yx && m.xy == other.xy && m.yy == other.yy;
-    };
     if (update != 0 && group.seenUpdate != update) {
-      group.sliding = group.seenUpdate != 0 && group.signature == signature_ && sameTurn(group.seen) &&
-                      (m.x0 != group.seen.x0 || m.y0 != group.seen.y0 || alpha != group.seenAlpha);
+      group.moving = false;
+      if (group.seenUpdate != 0 && group.signature == signature_) {
+        std::optional<double> grown = evenScale(group.seen, m);
+        bool slid = grown == 1.0 && (m.x0 != group.seen.x0 || m.y0 != group.seen.y0);
+        bool faded = grown == 1.0 && alpha != group.seenAlpha;
+        bool scaled = grown && *grown != 1.0;
+        group.moving = scaled || faded || (slid && (alpha < 1 || members >= kLeastMembers));
+      }
       group.signature = signature_;
       group.seen = m;
       group.seenAlpha = alpha;
       group.seenUpdate = update;
     }
-    if (!group.sliding || !(group.signature == signature_) || !sameTurn(group.seen) || m.x0 != group.seen.x0 ||
-        m.y0 != group.seen.y0 || alpha != group.seenAlpha) {
+    if (!group.moving || !(group.signature == signature_) || !sameMatrix(m, group.seen) || alpha != group.seenAlpha) {
       return {};
     }
-    if (!group.surface || !(group.rasterSignature == signature_) || !sameTurn(group.rasterTurn)) {
-      if (!rasterise(group, object, m, paintMembers)) return {};
+    std::optional<double> shrink = group.surface && group.rasterSignature == signature_
+                                       ? evenScale(group.rasterTurn, m)
+                                       : std::nullopt;
+    if (!shrink || *shrink > 1) {
+      // Drawn at the group's own full size when it is smaller than that, so that the sizes it
+      // grows or shrinks through are all drawn from the one raster.
+      double own = object.scaleX() == object.scaleY() && object.scaleX() > 0 ? object.scaleX() : 1.0;
+      double toFull = own < 1 ? 1 / own : 1.0;
+      cairo_matrix_t full = m;
+      full.xx *= toFull, full.yx *= toFull, full.xy *= toFull, full.yy *= toFull;
+      if (!rasterise(group, object, full, paintMembers)) return {};
+      shrink = 1 / toFull;
     }
-    double x = std::round(m.x0) + group.offsetX, y = std::round(m.y0) + group.offsetY;
+    group.movedFrame = frame;
     if (white) white->paintUnder(cr);
-    copyRaster(cr, group.surface, x, y, alpha);
-    return Rect::of(x, y, cairo_image_surface_get_width(group.surface), cairo_image_surface_get_height(group.surface));
+    int width = cairo_image_surface_get_width(group.surface), height = cairo_image_surface_get_height(group.surface);
+    if (*shrink == 1.0) {
+      double x = std::round(m.x0) + group.offsetX, y = std::round(m.y0) + group.offsetY;
+      copyRaster(cr, group.surface, x, y, alpha);
+      return Rect::of(x, y, width, height);
+    }
+    if (!group.shrunk || !sameMatrix(group.shrunkFor, m)) {
+      if (!shrinkInto(group, m, *shrink)) return {};
+    }
+    double x = group.shrunkX, y = group.shrunkY;
+    copyRaster(cr, group.shrunk, x, y, alpha);
+    return Rect::of(x, y, cairo_image_surface_get_width(group.shrunk), cairo_image_surface_get_height(group.shrunk));
   }
 
-  // Forgets the groups not seen for a while.
-  void endFrame(uint64_t frame) { forgetUnseen(groups_, frame, kKeepFrames, release); }
+  // Forgets the groups not seen for a while, and the rasters of those long at rest.
+  void endFrame(uint64_t frame) {
+    for (auto& [id, group] : groups_) {
+      if (group.surface && group.movedFrame + kKeepFrames < frame) release(group);
+    }
+    forgetUnseen(groups_, frame, kKeepFrames, release);
+  }
 
  private:
   struct Group {
@@ -390,30 +423,104 @@ class GroupRasters {
     cairo_matrix_t seen{};
     double seenAlpha = 1;
     uint64_t seenUpdate = 0;
-    bool sliding = false;
+    bool moving = false;
     // The raster: of the members as `rasterSignature` has them, at the turn and scale of `rasterTurn`.
     std::vector<uint64_t> rasterSignature;
     cairo_matrix_t rasterTurn{};
     cairo_surface_t* surface = nullptr;
     int offsetX = 0, offsetY = 0;
-    uint64_t lastFrame = 0;
+    // The raster scaled to the group's size at `shrunkFor`, on whole device pixels from
+    // (shrunkX, shrunkY): drawn once for an update, whatever part of it is redrawn, so that a
+    // partial redraw shows what a full one does.
+    cairo_surface_t* shrunk = nullptr;
+    cairo_matrix_t shrunkFor{};
+    int shrunkX = 0, shrunkY = 0;
+    uint64_t lastFrame = 0, movedFrame = 0;
   };
 
-  // What a group's pixels depend on: its own drawing and each member, as it has changed. False
-  // for what is no such group: fewer members than `leastMembers`, a button, a clip of its own
-  // pixels, members that hold others or masks.
-  static bool signature(const DisplayObject& object, size_t leastMembers, std::vector<uint64_t>& out) {
+  static bool shrinkInto(Group& group, const cairo_matrix_t& m, double shrink) {
+    int width = cairo_image_surface_get_width(group.surface), height = cairo_image_surface_get_height(group.surface);
+    double left = m.x0 + group.offsetX * shrink, top = m.y0 + group.offsetY * shrink;
+    int x = int(std::floor(left)), y = int(std::floor(top));
+    int shrunkWidth = int(std::ceil(left + width * shrink)) - x + 1;
+    int shrunkHeight = int(std::ceil(top + height * shrink)) - y + 1;
+    cairo_surface_t* out = group.shrunk;
+    if (!out || cairo_image_surface_get_width(out) != shrunkWidth || cairo_image_surface_get_height(out) != shrunkHeight) {
+      releaseShrunk(group);
+      out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, shrunkWidth, shrunkHeight);
+      if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return false;
+      }
+      group.shrunk = out;
+    }
+    cairo_t* sc = cairo_create(out);
+    cairo_set_operator(sc, CAIRO_OPERATOR_SOURCE);
+    cairo_translate(sc, m.x0 - x, m.y0 - y);
+    cairo_scale(sc, shrink, shrink);
+    cairo_set_source_surface(sc, group.surface, group.offsetX, group.offsetY);
+    cairo_pattern_set_filter(cairo_get_source(sc), CAIRO_FILTER_BILINEAR);
+    cairo_paint(sc);
+    cairo_destroy(sc);
+    cairo_surface_flush(out);
+    group.shrunkFor = m;
+    group.shrunkX = x;
+    group.shrunkY = y;
+    return true;
+  }
+
+  static void releaseShrunk(Group& group) {
+    if (group.shrunk) cairo_surface_destroy(group.shrunk);
+    group.shrunk = nullptr;
+  }
+
+  static bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+  }
+
+  // How many times `from`'s turn and scale `to` is, when it is that scaled evenly: the same
+  // turn, grown or shrunk alike every way.
+  static std::optional<double> evenScale(const cairo_matrix_t& from, const cairo_matrix_t& to) {
+    if (to.xx == from.xx && to.yx == from.yx && to.xy == from.xy && to.yy == from.yy) return 1.0;
+    double fromSize = std::hypot(std::hypot(from.xx, from.yx), std::hypot(from.xy, from.yy));
+    double toSize = std::hypot(std::hypot(to.xx, to.yx), std::hypot(to.xy, to.yy));
+    if (!(fromSize > 0) || !(toSize > 0)) return std::nullopt;
+    double k = toSize / fromSize;
+    auto near = [fromSize](double a, double b) { return std::abs(a - b) <= 1e-9 * fromSize; };
+    if (!near(to.xx, k * from.xx) || !near(to.yx, k * from.yx) || !near(to.xy, k * from.xy) || !near(to.yy, k * from.yy)) {
+      return std::nullopt;
+    }
+    return k;
+  }
+
+  // What a group's pixels depend on: its own drawing and each member at every depth, as it has
+  // changed. How many members it has; none for what is no such group: a button, a clip of its
+  // own pixels, one that holds buttons or masks, none or too many members.
+  static size_t signature(const DisplayObject& object, std::vector<uint64_t>& out) {
     auto* container = dynamic_cast<const Container*>(&object);
-    if (!container || container->children().size() < leastMembers || dynamic_cast<const Button*>(&object) ||
+    if (!container || container->children().empty() || dynamic_cast<const Button*>(&object) ||
         dynamic_cast<const Painted*>(&object) || dynamic_cast<const Stage*>(&object)) {
-      return false;
+      return 0;
     }
     out.clear();
     out.push_back(container->graphics().version());
-    for (const auto& member : container->children()) {
-      auto* holder = dynamic_cast<const Container*>(member.get());
-      if ((holder && !holder->children().empty()) || member->mask() || member->isMask()) return false;
+    size_t members = 0;
+    return addMembers(*container, out, members) ? members : 0;
+  }
+
+  static bool addMembers(const Container& holder, std::vector<uint64_t>& out, size_t& members) {
+    for (const auto& member : holder.children()) {
+      if (++members > kMostMembers || member->mask() || member->isMask() ||
+          dynamic_cast<const Button*>(member.get())) {
+        return false;
+      }
       out.insert(out.end(), {member->id(), member->changeCount()});
+      auto* inner = dynamic_cast<const Container*>(member.get());
+      if (inner && !inner->children().empty()) {
+        out.push_back(inner->graphics().version());
+        if (!addMembers(*inner, out, members)) return false;
+        out.push_back(0);  // where its members end
+      }
     }
     return true;
   }
@@ -434,6 +541,7 @@ class GroupRasters {
   static void release(Group& group) {
     if (group.surface) cairo_surface_destroy(group.surface);
     group.surface = nullptr;
+    releaseShrunk(group);
   }
 
   std::unordered_map<uint64_t, Group> groups_;  // by object id

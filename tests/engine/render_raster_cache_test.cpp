@@ -23,6 +23,15 @@ std::shared_ptr<BitmapData> frame(Renderer& renderer, Stage& stage, double scale
   return out;
 }
 
+// How many pixels differ by more than `tolerance` in a channel.
+long pixelsApart(const BitmapData& a, const BitmapData& b, int tolerance) {
+  long apart = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) apart += channelDistance(a.pixel(x, y), b.pixel(x, y)) > tolerance;
+  }
+  return apart;
+}
+
 int largestDifference(const BitmapData& a, const BitmapData& b) {
   int most = 0;
   for (int y = 0; y < a.height(); ++y) {
@@ -245,6 +254,53 @@ TEST(RenderRasterCache, ASlidingOrFadingGroupShowsItsMembersAsTheyAreNow) {
       cairo_surface_flush(target->surface());
       EXPECT_LE(largestDifference(*s.draw(), *target), 2) << (fading ? "fading, " : "sliding, ") << change.name;
     }
+  }
+}
+
+// A group that grows or shrinks (a picture popping up, a title shrinking into its corner, with
+// groups within it and a member changed on the way) is drawn from one raster while it does: each
+// update's partial redraw shows what a full one does, and once it rests it shows what drawing
+// it afresh shows, at the window's scale.
+TEST(RenderRasterCache, AGroupGrowingOrShrinkingShowsAsDrawnAfreshOnceAtRest) {
+  struct Motion {
+    const char* name;
+    std::vector<double> scales;
+  };
+  const Motion motions[] = {{"popping up", {0.2, 0.6, 1.0, 1.15, 1.08, 1.0}},
+                            {"shrinking", {1.0, 0.9, 0.75, 0.6, 0.5, 0.45, 0.42}}};
+  constexpr double kScale = 0.8;
+  for (const Motion& motion : motions) {
+    DrawingStage s;
+    auto& group = s.add<Container>();
+    group.setPosition(500, 300);
+    auto& card = s.addTo<Container>(group);
+    card.graphics().beginFill(0xffcc66);
+    card.graphics().drawRoundRect(-150, -90, 300, 180, 30);
+    auto& word = s.addTo<TextField>(card, 260, 80, TextFormat{.size = 48, .color = 0x224488});
+    word.setText("sprout");
+    word.setPosition(-120, -40);
+    s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(100, 60);
+    Renderer renderer;
+    auto partial = std::make_shared<BitmapData>(int(kStageWidth * kScale), int(kStageHeight * kScale));
+    auto full = std::make_shared<BitmapData>(int(kStageWidth * kScale), int(kStageHeight * kScale));
+    cairo_t* partialCr = cairo_create(partial->surface());
+    cairo_t* fullCr = cairo_create(full->surface());
+    for (size_t step = 0; step < motion.scales.size() + 2; ++step) {
+      if (step < motion.scales.size()) group.setScale(motion.scales[step]);
+      if (step == 3) word.setText("tree");
+      renderer.update(s.stage(), partialCr, kScale, 0, 0, step == 0);
+      renderer.render(s.stage(), fullCr, kScale);
+      cairo_surface_flush(partial->surface());
+      cairo_surface_flush(full->surface());
+      EXPECT_EQ(largestDifference(*partial, *full), 0) << motion.name << ", update " << step;
+      // On the way, sizes are scaled from the one raster: near what drawing afresh shows.
+      // On the way, sizes are scaled from the one raster: apart from what drawing afresh shows
+      // only along edges, where resampling softens them.
+      EXPECT_LE(pixelsApart(*s.draw(kScale), *partial, 64), 1000) << motion.name << ", update " << step;
+    }
+    cairo_destroy(partialCr);
+    cairo_destroy(fullCr);
+    EXPECT_LE(largestDifference(*s.draw(kScale), *partial), 2) << motion.name << ", at rest";
   }
 }
 
