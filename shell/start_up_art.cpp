@@ -14,10 +14,11 @@ using engine::Transform;
 
 // The frame, counted from the start-up's first, on which the pieces begin to settle.
 constexpr int kSettleFrom = 66;
-// The frames of one cycle of the seedling's sway, of a balloon's sway and of a sparkle's turn.
+// The frames of one cycle of the seedling's sway and of a balloon's sway, and the steps of a
+// sparkle's turn.
 constexpr int kSwayFrames = 30;
 constexpr int kBalloonSwayFrames = 36;
-constexpr int kTwinkleFrames = 22;
+constexpr int kTwinkleSteps = 11;
 
 struct BalloonFlight {
   uint32_t rgb;
@@ -85,9 +86,9 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
   engine::Placement seedling{11, "", first, last, engine::make<SproutingSeedling>(), {}, {}};
   seedling.motion = [settling](int n) {
     double t = settling(n);
-    // By half degrees, from the frame within its cycle: the sway comes back to the same few
+    // By whole degrees, from the frame within its cycle: the sway comes back to the same few
     // tilts, each drawn once and copied after.
-    double sway = std::round((1 - t) * 6 * std::sin((n % kSwayFrames) * 2 * std::numbers::pi / kSwayFrames)) / 2;
+    double sway = std::round((1 - t) * 3 * std::sin((n % kSwayFrames) * 2 * std::numbers::pi / kSwayFrames));
     double scale = std::lerp(1, kMascotScale, t);
     double x = std::lerp(640, kMascotSpot.x, easeOut(t)), y = std::lerp(486, kMascotSpot.y, easeIn(t));
     return Transform{x, y, scale, scale, sway, 1};
@@ -104,10 +105,11 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
                               },
                               {}, {}};
     balloon.motion = [flight, i](int n) {
-      // Tilted by whole degrees, from the frame within its cycle: a dozen tilts over the flight.
+      // Tilted by steps of two degrees, from the frame within its cycle: seven tilts over the
+      // flight.
       double phase = (n % kBalloonSwayFrames) * 2 * std::numbers::pi / kBalloonSwayFrames + i;
       double x = flight.x + 18 * std::sin(phase), y = 860 - n * flight.rise;
-      return Transform{x, y, 1, 1, std::round(6 * std::sin(phase + 0.8)), 1};
+      return Transform{x, y, 1, 1, 2 * std::round(3 * std::sin(phase + 0.8)), 1};
     };
     root.place(balloon);
   }
@@ -115,12 +117,12 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
   constexpr int kWordFrom = 28;
   engine::Placement word{30, "", first + kWordFrom, last, engine::make<SproutTitle>(), {}, {}};
   // The name drops in from above and bounces to rest rather than growing, so that its rimmed
-  // letters are drawn once and moved until they shrink into their place on the menu.
+  // letters are drawn once, moved while they fall and then left still until they shrink into
+  // their place on the menu.
   word.motion = [settling](int n) {
     double t = settling(n + kWordFrom);
-    double bob = (1 - t) * 6 * std::sin(n * 2 * std::numbers::pi / 24);
     double scale = std::lerp(1, kTitleScale, easeOut(t));
-    double y = std::lerp(-160, 180 + bob, popOut(n / 12.0));
+    double y = std::lerp(-160, 180, popOut(n / 12.0));
     return Transform{640, std::lerp(y, kTitleSpot.y, easeOut(t)), scale, scale, 0, 1};
   };
   root.place(word);
@@ -137,11 +139,12 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
     sparkle.motion = [twinkle, i](int n) {
       double end = kSettleFrom + 4 - twinkle.from;
       // A quarter turn, which shows the four-pointed star as it was, and two twinkles each
-      // cycle: from its second cycle on a sparkle shows poses it showed in its first.
-      int step = n % kTwinkleFrames;
-      double twinkling = 0.8 + 0.2 * std::sin(step * 4 * std::numbers::pi / kTwinkleFrames + i);
+      // cycle, a step every other frame: from its second cycle on a sparkle shows poses it
+      // showed in its first.
+      int step = n / 2 % kTwinkleSteps;
+      double twinkling = 0.8 + 0.2 * std::sin(step * 4 * std::numbers::pi / kTwinkleSteps + i);
       double size = popOut(n / 8.0) * twinkling * std::min(1.0, (end - n) / 4.0);
-      return Transform{twinkle.at.x, twinkle.at.y, size, size, step * 90.0 / kTwinkleFrames, 1};
+      return Transform{twinkle.at.x, twinkle.at.y, size, size, step * 90.0 / kTwinkleSteps, 1};
     };
     root.place(sparkle);
   }
