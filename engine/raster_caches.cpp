@@ -16,7 +16,14 @@ void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, doubl
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     double left = x + opaqueCore.x, top = y + opaqueCore.y;
     double right = left + opaqueCore.width, bottom = top + opaqueCore.height;
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (clipLeft >= left && clipTop >= top && clipRight <= right && clipBottom <= bottom) {
+      cairo_paint(cr);  // all that is redrawn lies in the core
+      cairo_restore(cr);
+      return;
+    }
     cairo_rectangle(cr, left, top, opaqueCore.width, opaqueCore.height);
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);

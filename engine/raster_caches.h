@@ -249,39 +249,41 @@ class VectorRasters {
            near(a.xy * a.xy + a.yy * a.yy, b.xy * b.xy + b.yy * b.yy);
   }
 
-  // The largest rectangle of opaque pixels in a raster, among those as wide as the opaque run of
-  // one of its rows (a sky, a backdrop, the body of a hill: what is drawn over from edge to edge);
-  // none when it would be too small for a copy to save over drawing with alpha.
+  // A large rectangle of opaque pixels in a raster, as wide as the opaque run of one of its rows
+  // (a sky, a backdrop, the body of a hill or a card: what is drawn over from edge to edge); none
+  // when it would be too small for a copy to save over drawing with alpha.
   static PixelRect opaqueCore(cairo_surface_t* surface) {
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     if (long(width) * height < kLeastOpaqueCopyPixels) return {};
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    // Each row's longest run of opaque pixels.
-    std::vector<std::pair<int, int>> runs(size_t(height), {0, 0});
-    for (int y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * stride); };
+    auto opaque = [&](int y, int from, int to) {
+      const uint32_t* pixels = row(y);
+      return std::all_of(pixels + from, pixels + to, [](uint32_t p) { return p >= 0xff000000u; });
+    };
+    // A core large enough is at least this tall, so it crosses one of the rows this far apart,
+    // and that row's longest run holds it: only those rows are searched, each grown up and down
+    // for as long as the rows hold its run.
+    int tallest = int((kLeastOpaqueCopyPixels + width - 1) / width);
+    PixelRect best;
+    for (int y = 0; y < height; y += tallest) {
+      if (y >= best.y && y < best.y + best.height) continue;
+      const uint32_t* pixels = row(y);
+      int from = 0, to = 0;
       for (int x = 0; x < width;) {
-        if (row[x] < 0xff000000u) {
+        if (pixels[x] < 0xff000000u) {
           ++x;
           continue;
         }
-        int from = x;
-        while (x < width && row[x] >= 0xff000000u) ++x;
-        if (x - from > runs[size_t(y)].second - runs[size_t(y)].first) runs[size_t(y)] = {from, x};
+        int start = x;
+        while (x < width && pixels[x] >= 0xff000000u) ++x;
+        if (x - start > to - from) from = start, to = x;
       }
-    }
-    // For each row's run, the rows round it whose runs hold it.
-    PixelRect best;
-    for (int y = 0; y < height; ++y) {
-      auto [from, to] = runs[size_t(y)];
       if (long(to - from) * height <= long(best.width) * best.height) continue;
-      auto holds = [&, from = from, to = to](int other) {
-        return runs[size_t(other)].first <= from && runs[size_t(other)].second >= to;
-      };
       int top = y, bottom = y + 1;
-      while (top > 0 && holds(top - 1)) --top;
-      while (bottom < height && holds(bottom)) ++bottom;
+      while (top > 0 && opaque(top - 1, from, to)) --top;
+      while (bottom < height && opaque(bottom, from, to)) ++bottom;
       if (long(to - from) * (bottom - top) > long(best.width) * best.height) best = {from, top, to - from, bottom - top};
     }
     if (long(best.width) * best.height < kLeastOpaqueCopyPixels) return {};
@@ -356,27 +358,35 @@ class GroupRasters {
   // pixels drawn, or none when the object is to be drawn member by member.
   Rect draw(cairo_t* cr, const DisplayObject& object, double alpha, uint64_t frame, uint64_t update, StageWhite* white,
             const std::function<void(cairo_t*)>& paintMembers) {
-    size_t members = signature(object, signature_);
-    if (members == 0) return {};
+    if (!mayHoldMembers(object)) return {};
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Group& group = groups_[object.id()];
     group.lastFrame = frame;
     if (update != 0 && group.seenUpdate != update) {
       group.moving = false;
-      if (group.seenUpdate != 0 && group.signature == signature_) {
+      // Only a group that moved may move on: one standing still is not looked into, and its
+      // first update in motion finds no members to compare with.
+      bool moved = group.seenUpdate == 0 || !sameMatrix(m, group.seen) || alpha != group.seenAlpha;
+      size_t members = moved ? signature(object, signature_) : 0;
+      if (members > 0 && group.seenUpdate != 0 && group.signature == signature_) {
         std::optional<double> grown = evenScale(group.seen, m);
         bool slid = grown == 1.0 && (m.x0 != group.seen.x0 || m.y0 != group.seen.y0);
         bool faded = grown == 1.0 && alpha != group.seenAlpha;
         bool scaled = grown && *grown != 1.0;
         group.moving = scaled || faded || (slid && (alpha < 1 || members >= kLeastMembers));
       }
-      group.signature = signature_;
+      if (members > 0) {
+        group.signature = signature_;
+      } else {
+        group.signature.clear();
+      }
       group.seen = m;
       group.seenAlpha = alpha;
       group.seenUpdate = update;
     }
-    if (!group.moving || !(group.signature == signature_) || !sameMatrix(m, group.seen) || alpha != group.seenAlpha) {
+    if (!group.moving || !sameMatrix(m, group.seen) || alpha != group.seenAlpha || signature(object, signature_) == 0 ||
+        !(group.signature == signature_)) {
       return {};
     }
     std::optional<double> shrink = group.surface && group.rasterSignature == signature_
@@ -496,12 +506,15 @@ class GroupRasters {
   // What a group's pixels depend on: its own drawing and each member at every depth, as it has
   // changed. How many members it has; none for what is no such group: a button, a clip of its
   // own pixels, one that holds buttons or masks, none or too many members.
-  static size_t signature(const DisplayObject& object, std::vector<uint64_t>& out) {
+  static bool mayHoldMembers(const DisplayObject& object) {
     auto* container = dynamic_cast<const Container*>(&object);
-    if (!container || container->children().empty() || dynamic_cast<const Button*>(&object) ||
-        dynamic_cast<const Painted*>(&object) || dynamic_cast<const Stage*>(&object)) {
-      return 0;
-    }
+    return container && !container->children().empty() && !dynamic_cast<const Button*>(&object) &&
+           !dynamic_cast<const Painted*>(&object) && !dynamic_cast<const Stage*>(&object);
+  }
+
+  static size_t signature(const DisplayObject& object, std::vector<uint64_t>& out) {
+    if (!mayHoldMembers(object)) return 0;
+    auto* container = static_cast<const Container*>(&object);
     out.clear();
     out.push_back(container->graphics().version());
     size_t members = 0;
