@@ -504,11 +504,18 @@ class GroupRasters {
   }
 
   // What a group's pixels depend on: its own drawing and each member at every depth, as it has
-  // changed. How many members it has; none for what is no such group: a button, a clip of its
-  // own pixels, one that holds buttons or masks, none or too many members.
+  // changed (a button among them drawn held down in the raster as it is on the stage). How many
+  // members it has; none for what is no such group: a button held down, a clip of its own
+  // pixels, one that holds masks, none or too many members.
+  // A button held down is drawn smaller, and all it holds with it.
+  static bool held(const DisplayObject& object) {
+    auto* button = dynamic_cast<const Button*>(&object);
+    return button && button->pressed();
+  }
+
   static bool mayHoldMembers(const DisplayObject& object) {
     auto* container = dynamic_cast<const Container*>(&object);
-    return container && !container->children().empty() && !dynamic_cast<const Button*>(&object) &&
+    return container && !container->children().empty() && !held(object) &&
            !dynamic_cast<const Painted*>(&object) && !dynamic_cast<const Stage*>(&object);
   }
 
@@ -523,8 +530,7 @@ class GroupRasters {
 
   static bool addMembers(const Container& holder, std::vector<uint64_t>& out, size_t& members) {
     for (const auto& member : holder.children()) {
-      if (++members > kMostMembers || member->mask() || member->isMask() ||
-          dynamic_cast<const Button*>(member.get())) {
+      if (++members > kMostMembers || member->mask() || member->isMask()) {
         return false;
       }
       out.insert(out.end(), {member->id(), member->changeCount()});

@@ -219,6 +219,7 @@ TEST(RenderRasterCache, ASlidingOrFadingGroupShowsItsMembersAsTheyAreNow) {
       {"faded", [&](Container& g) { member(g, 2).setAlpha(0.2); }},
       {"hidden", [&](Container& g) { member(g, 3).setVisible(false); }},
       {"moved", [&](Container& g) { member(g, 0).setX(60); }},
+      {"held", [](Container& g) { static_cast<Button&>(*g.children()[5]).setPressed(true); }},
       {"added", [&](Container& g) {
          auto more = std::make_shared<TextField>(200, 50, TextFormat{.size = 30});
          more->setText("leaf");
@@ -226,33 +227,42 @@ TEST(RenderRasterCache, ASlidingOrFadingGroupShowsItsMembersAsTheyAreNow) {
          g.addChild(more);
        }},
   };
+  // Changed on the last update, or on the one before, so that the group moves on with it.
   for (bool fading : {false, true}) {
-    for (const Change& change : changes) {
-      DrawingStage s;
-      auto& group = s.add<Container>();
-      for (int i = 0; i < 4; ++i) {
-        auto& word = s.addTo<TextField>(group, 200, 50, TextFormat{.size = 30});
-        word.setText("sprout");
-        word.setPosition(10 * i, 30 * i);
-      }
-      // A picture among them, as a menu's tile has one.
-      s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(150, 20);
-      Renderer renderer;
-      auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
-      cairo_t* cr = cairo_create(target->surface());
-      for (int step = 0; step < 4; ++step) {
-        if (fading) {
-          group.setPosition(100, 100);
-          group.setAlpha(0.2 + 0.2 * step);
-        } else {
-          group.setPosition(100 + 20 * step, 100);
+    for (int changedAt : {2, 3}) {
+      for (const Change& change : changes) {
+        DrawingStage s;
+        auto& group = s.add<Container>();
+        for (int i = 0; i < 4; ++i) {
+          auto& word = s.addTo<TextField>(group, 200, 50, TextFormat{.size = 30});
+          word.setText("sprout");
+          word.setPosition(10 * i, 30 * i);
         }
-        if (step == 3) change.make(group);
-        renderer.update(s.stage(), cr, 1.0, 0, 0, step == 0);
+        // A picture among them, as a menu's tile has one, and a button holding a drawing.
+        s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(150, 20);
+        auto& key = s.addTo<Button>(group);
+        key.setPosition(300, 40);
+        auto& face = s.addTo<Shape>(key);
+        face.graphics().beginFill(0xaa3366);
+        face.graphics().drawRect(0, 0, 120, 80);
+        Renderer renderer;
+        auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+        cairo_t* cr = cairo_create(target->surface());
+        for (int step = 0; step < 4; ++step) {
+          if (fading) {
+            group.setPosition(100, 100);
+            group.setAlpha(0.2 + 0.2 * step);
+          } else {
+            group.setPosition(100 + 20 * step, 100);
+          }
+          if (step == changedAt) change.make(group);
+          renderer.update(s.stage(), cr, 1.0, 0, 0, step == 0);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(target->surface());
+        EXPECT_LE(largestDifference(*s.draw(), *target), 2)
+            << (fading ? "fading, " : "sliding, ") << change.name << " at update " << changedAt;
       }
-      cairo_destroy(cr);
-      cairo_surface_flush(target->surface());
-      EXPECT_LE(largestDifference(*s.draw(), *target), 2) << (fading ? "fading, " : "sliding, ") << change.name;
     }
   }
 }
