@@ -326,8 +326,8 @@ class VectorRasters {
   uint64_t rastersDrawn_ = 0;
 };
 
-// Groups that slide, fade or grow and shrink as one (a title bobbing, a caption gliding in, a
-// menu's tiles fading in, a picture popping up, a title shrinking into its corner) are drawn,
+// Groups that slide, fade or grow and shrink as one (a caption gliding in, a menu's tiles
+// fading in, a picture popping up, a title shrinking into its corner) are drawn,
 // while they do, from one raster of the whole group: copied to the nearest whole device pixel at
 // the group's opacity, or scaled down from a raster at its full size while it grows or shrinks.
 // That is one copy a frame rather than one for each member, the members drawn offscreen and
