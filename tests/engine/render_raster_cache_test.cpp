@@ -253,15 +253,22 @@ TEST(RenderRasterCache, ASlidingOrFadingGroupShowsItsMembersAsTheyAreNow) {
             group.setPosition(100, 100);
             group.setAlpha(0.2 + 0.2 * step);
           } else {
-            group.setPosition(100 + 20 * step, 100);
+            group.setPosition(100.3 + 20.4 * step, 100.6);  // between pixels, as the members are not
           }
           if (step == changedAt) change.make(group);
           renderer.update(s.stage(), cr, 1.0, 0, 0, step == 0);
         }
+        cairo_surface_flush(target->surface());
+        // Moving, a member between pixels within the group (the button held, drawn smaller about
+        // its middle) may stand a pixel off along its edges.
+        EXPECT_LE(pixelsApart(*s.draw(), *target, 64), 300)
+            << (fading ? "fading, " : "sliding, ") << change.name << " at update " << changedAt;
+        // Come to rest, it is drawn member by member over all of its place.
+        renderer.update(s.stage(), cr, 1.0, 0, 0, false);
         cairo_destroy(cr);
         cairo_surface_flush(target->surface());
         EXPECT_LE(largestDifference(*s.draw(), *target), 2)
-            << (fading ? "fading, " : "sliding, ") << change.name << " at update " << changedAt;
+            << (fading ? "fading, " : "sliding, ") << change.name << " at rest, changed at update " << changedAt;
       }
     }
   }
