@@ -131,9 +131,9 @@ bool clipTo(cairo_t* cr, const Rect& local) {
   return x2 > x1 && y2 > y1;
 }
 
-// Where sliding groups were drawn from their rasters in an update (stage units), for the next
+// Where moving groups were drawn from their rasters in an update (stage units), for the next
 // update to draw again.
-struct Sliding {
+struct MovingGroups {
   uint64_t update = 0;
   double scale = 1, dx = 0, dy = 0;
   std::vector<Rect> places;
@@ -159,8 +159,8 @@ struct Cull {
 class TreePainter {
  public:
   explicit TreePainter(cairo_t* cr, VectorRasters* rasters = nullptr, uint64_t frame = 0, const Cull* cull = nullptr,
-                       StageWhite* white = nullptr, GroupRasters* groups = nullptr, Sliding* sliding = nullptr)
-      : cr_(cr), rasters_(rasters), frame_(frame), cull_(cull), white_(white), groups_(groups), sliding_(sliding) {}
+                       StageWhite* white = nullptr, GroupRasters* groups = nullptr, MovingGroups* moving = nullptr)
+      : cr_(cr), rasters_(rasters), frame_(frame), cull_(cull), white_(white), groups_(groups), moving_(moving) {}
 
   // Own content and visible children; the object's own transform, opacity and mask are the
   // caller's. `alpha` reaches the content only when it is a single layer.
@@ -201,10 +201,10 @@ class TreePainter {
       return;
     }
     if (groups_) {
-      Rect drawn = groups_->draw(cr_, object, alpha, frame_, sliding_ ? sliding_->update : 0, white_,
+      Rect drawn = groups_->draw(cr_, object, alpha, frame_, moving_ ? moving_->update : 0, white_,
                                  [&](cairo_t* rc) { TreePainter(rc, rasters_, frame_).subtree(object, 1.0); });
       if (!drawn.empty()) {
-        if (sliding_) sliding_->add(drawn, object);
+        if (moving_) moving_->add(drawn, object);
         return;
       }
     }
@@ -280,7 +280,7 @@ class TreePainter {
   const Cull* cull_;
   StageWhite* white_;
   GroupRasters* groups_;
-  Sliding* sliding_;
+  MovingGroups* moving_;
   int maskDepth_ = 0;
 };
 
@@ -448,14 +448,14 @@ std::vector<Rect> Renderer::draw(const Stage& stage, cairo_t* cr, double scale, 
   for (const PixelRect& r : rects) redrawn.add(Rect::of(r.x, r.y, r.width, r.height));
   StageWhite white(redrawn);
   ++cache_->frames;
-  Sliding sliding{seeMotion ? ++cache_->updates : 0, scale, dx, dy, {}};
-  TreePainter(cr, &cache_->rasters, cache_->frames, cull ? &only : nullptr, &white, &cache_->groups, &sliding)
+  MovingGroups moving{seeMotion ? ++cache_->updates : 0, scale, dx, dy, {}};
+  TreePainter(cr, &cache_->rasters, cache_->frames, cull ? &only : nullptr, &white, &cache_->groups, &moving)
       .subtree(stage, 1.0);
   white.paintUnder(cr);  // nothing was drawn
   cache_->rasters.endFrame(cache_->frames);
   cache_->groups.endFrame(cache_->frames);
   cairo_restore(cr);
-  return std::move(sliding.places);
+  return std::move(moving.places);
 }
 
 bool Renderer::writePng(const Stage& stage, const std::string& path) {
