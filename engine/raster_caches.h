@@ -363,12 +363,14 @@ class GroupRasters {
     cairo_get_matrix(cr, &m);
     Group& group = groups_[object.id()];
     group.lastFrame = frame;
+    bool lookedInto = false;  // the members' signature taken just now
     if (update != 0 && group.seenUpdate != update) {
       group.moving = false;
       // Only a group that moved may move on: one standing still is not looked into, and its
       // first update in motion finds no members to compare with.
       bool moved = group.seenUpdate == 0 || !sameMatrix(m, group.seen) || alpha != group.seenAlpha;
       size_t members = moved ? signature(object, signature_) : 0;
+      lookedInto = members > 0;
       if (members > 0 && group.seenUpdate != 0 && group.signature == signature_) {
         std::optional<double> grown = evenScale(group.seen, m);
         bool slid = grown == 1.0 && (m.x0 != group.seen.x0 || m.y0 != group.seen.y0);
@@ -385,10 +387,8 @@ class GroupRasters {
       group.seenAlpha = alpha;
       group.seenUpdate = update;
     }
-    if (!group.moving || !sameMatrix(m, group.seen) || alpha != group.seenAlpha || signature(object, signature_) == 0 ||
-        !(group.signature == signature_)) {
-      return {};
-    }
+    if (!group.moving || !sameMatrix(m, group.seen) || alpha != group.seenAlpha) return {};
+    if (!lookedInto && (signature(object, signature_) == 0 || !(group.signature == signature_))) return {};
     std::optional<double> shrink = group.surface && group.rasterSignature == signature_
                                        ? evenScale(group.rasterTurn, m)
                                        : std::nullopt;
