@@ -28,6 +28,12 @@ struct DeviceRaster {
   cairo_surface_t* surface = nullptr;
   int x = 0, y = 0;
 };
+// The turn and scale of a device matrix (translation left out), each part to the nearest 2^-32:
+// what rasters of a pose are keyed by. The same pose reached by another order of multiplying
+// (a group drawn at its full size from a shrunk one) comes out one rounding step away, and would
+// otherwise be drawn again.
+cairo_matrix_t rasterTurn(const cairo_matrix_t& device);
+
 DeviceRaster paintRaster(const Rect& local, const cairo_matrix_t& turn, int mostSide,
                          const std::function<void(cairo_t*)>& paint);
 

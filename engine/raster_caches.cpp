@@ -1,5 +1,7 @@
 #include "engine/raster_caches.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace rasters {
@@ -60,6 +62,13 @@ void paintInto(cairo_surface_t* surface, const PixelRect& box, const cairo_matri
 }
 
 }  // namespace rasters
+
+cairo_matrix_t rasterTurn(const cairo_matrix_t& device) {
+  auto snap = [](double v) { return std::ldexp(std::round(std::ldexp(v, 32)), -32); };
+  cairo_matrix_t turn;
+  cairo_matrix_init(&turn, snap(device.xx), snap(device.yx), snap(device.xy), snap(device.yy), 0, 0);
+  return turn;
+}
 
 DeviceRaster paintRaster(const Rect& local, const cairo_matrix_t& turn, int mostSide,
                          const std::function<void(cairo_t*)>& paint) {

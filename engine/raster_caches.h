@@ -113,7 +113,8 @@ class VectorRasters {
       releaseAll(entry);
       entry.version = graphics.version();
     }
-    Turn turn{m.xx, m.yx, m.xy, m.yy};
+    cairo_matrix_t snapped = rasterTurn(m);
+    Turn turn{snapped.xx, snapped.yx, snapped.xy, snapped.yy};
     auto found = std::find_if(entry.poses.begin(), entry.poses.end(), [&turn](const Pose& p) { return p.turn == turn; });
     if (found == entry.poses.end()) {
       Pose made = rasterise(entry, graphics, turn, frame);  // may drop others of its poses

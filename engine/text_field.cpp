@@ -257,7 +257,8 @@ void TextField::paint(cairo_t* cr, double alpha) const {
   if (text_.empty() || !(width_ > 0) || !(height_ > 0)) return;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  const Pose& pose = poseFor(RasterKey{layoutVersion_, m.xx, m.yx, m.xy, m.yy});
+  cairo_matrix_t turn = rasterTurn(m);
+  const Pose& pose = poseFor(RasterKey{layoutVersion_, turn.xx, turn.yx, turn.xy, turn.yy});
   cairo_save(cr);
   if (pose.surface) {
     cairo_identity_matrix(cr);

@@ -128,6 +128,31 @@ TEST(RenderRasterCache, ChangedMovedOrTurnedArtIsDrawnAsItIsNow) {
   EXPECT_EQ(turned->pixel(350, 150), 0xff0000ffu);
 }
 
+// A pose reached by another order of multiplying, as a group drawn at its full size from the
+// scale it has shrunk to, lands a rounding step from the one drawn: it is the same pose.
+TEST(RenderRasterCache, APoseReachedByAnotherRouteIsNotDrawnAgain) {
+  Shape star;
+  star.graphics().beginFill(0x3366cc);
+  star.graphics().drawPolygon({{0, -40}, {40, 0}, {0, 40}, {-40, 0}});
+  rasters::VectorRasters rasters;
+  auto target = std::make_shared<BitmapData>(200, 200);
+  constexpr double kShrunk = 0.9201000000000001;  // one of the scales whose inverse times it is not 1
+  for (bool roundabout : {false, true}) {
+    cairo_t* cr = cairo_create(target->surface());
+    cairo_translate(cr, 100, 100);
+    if (roundabout) {
+      double full = kShrunk * (1 / kShrunk);
+      ASSERT_NE(full, 1.0) << "the route must land off the pose for this to show anything";
+      cairo_matrix_t m;
+      cairo_matrix_init(&m, full, 0, 0, full, 100, 100);
+      cairo_set_matrix(cr, &m);
+    }
+    rasters.draw(cr, star.graphics(), 1.0, 1, nullptr);
+    cairo_destroy(cr);
+  }
+  EXPECT_EQ(rasters.rastersDrawn(), 1u);
+}
+
 // A drawing's poses: the rasters of the turns and scales it was drawn at lately. Each frame
 // draws the star at one pose; `drawn` is how many rasters the whole run draws.
 TEST(RenderRasterCache, ADrawingIsRasterisedOncePerPoseItComesBackTo) {
@@ -137,7 +162,7 @@ TEST(RenderRasterCache, ADrawingIsRasterisedOncePerPoseItComesBackTo) {
   };
   auto loop = [](int poses, int cycles) {
     std::vector<Pose> frames;
-    for (int i = 0; i < poses * cycles; ++i) frames.push_back({(i % poses) * 7.5, 1});
+    for (int i = 0; i < poses * cycles; ++i) frames.push_back({(i % poses) * 7.0, 1});
     return frames;
   };
   std::vector<Pose> growing;
