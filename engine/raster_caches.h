@@ -92,7 +92,8 @@ class VectorRasters {
   // so that art growing frame by frame does not hold a raster of each size it passed.
   static constexpr size_t kMostPoses = kKeepFrames;
   static constexpr size_t kMostPoseBytes = kBudgetBytes / 8;
-  static constexpr size_t kMostOtherScaleBytes = size_t(1) << 20;
+  // Enough for the seven squashes of a letter card hopping (about 3 MB).
+  static constexpr size_t kMostOtherScaleBytes = size_t(4) << 20;
   static constexpr int kMostSide = 8192;
   // Below this many pixels a plain copy saves too little over drawing with alpha to look for one.
   static constexpr long kLeastOpaqueCopyPixels = 256 * 256;
@@ -346,6 +347,10 @@ class GroupRasters {
   static constexpr size_t kMostMembers = 256;
   static constexpr int kMostSide = 2048;
   static constexpr uint64_t kKeepFrames = 48;
+  // How far past its raster's size a moving group is stretched rather than drawn again: a
+  // picture popping up a little past its full size, a button beating, for the frame or two they
+  // stand there. At rest a group is drawn afresh.
+  static constexpr double kMostStretch = 1.2;
 
   GroupRasters() = default;
   GroupRasters(const GroupRasters&) = delete;
@@ -390,10 +395,10 @@ class GroupRasters {
     }
     if (!group.moving || !sameMatrix(m, group.seen) || alpha != group.seenAlpha) return {};
     if (!lookedInto && (signature(object, signature_) == 0 || !(group.signature == signature_))) return {};
-    std::optional<double> shrink = group.surface && group.rasterSignature == signature_
-                                       ? evenScale(group.rasterTurn, m)
-                                       : std::nullopt;
-    if (!shrink || *shrink > 1) {
+    std::optional<double> ofRaster = group.surface && group.rasterSignature == signature_
+                                         ? evenScale(group.rasterTurn, m)
+                                         : std::nullopt;
+    if (!ofRaster || *ofRaster > kMostStretch) {
       // Drawn at the group's own full size when it is smaller than that, so that the sizes it
       // grows or shrinks through are all drawn from the one raster.
       double own = object.scaleX() == object.scaleY() && object.scaleX() > 0 ? object.scaleX() : 1.0;
@@ -401,18 +406,18 @@ class GroupRasters {
       cairo_matrix_t full = m;
       full.xx *= toFull, full.yx *= toFull, full.xy *= toFull, full.yy *= toFull;
       if (!rasterise(group, object, full, paintMembers)) return {};
-      shrink = 1 / toFull;
+      ofRaster = 1 / toFull;
     }
     group.movedFrame = frame;
     if (white) white->paintUnder(cr);
     int width = cairo_image_surface_get_width(group.surface), height = cairo_image_surface_get_height(group.surface);
-    if (*shrink == 1.0) {
+    if (*ofRaster == 1.0) {
       double x = std::round(m.x0) + group.offsetX, y = std::round(m.y0) + group.offsetY;
       copyRaster(cr, group.surface, x, y, alpha);
       return Rect::of(x, y, width, height);
     }
     if (!group.shrunk || !sameMatrix(group.shrunkFor, m)) {
-      if (!shrinkInto(group, m, *shrink)) return {};
+      if (!shrinkInto(group, m, *ofRaster)) return {};
     }
     double x = group.shrunkX, y = group.shrunkY;
     copyRaster(cr, group.shrunk, x, y, alpha);

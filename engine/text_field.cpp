@@ -73,6 +73,8 @@ class SharedTextRasters {
   std::unordered_map<std::string, Raster> rasters_;
 };
 
+uint64_t textRastersDrawn = 0;
+
 SharedTextRasters& sharedTextRasters() {
   static auto* rasters = new SharedTextRasters;  // never destroyed: fields may outlive statics
   return *rasters;
@@ -276,20 +278,27 @@ void TextField::paint(cairo_t* cr, double alpha) const {
   cairo_restore(cr);
 }
 
+uint64_t TextField::rastersDrawn() { return textRastersDrawn; }
+
 const TextField::Pose& TextField::poseFor(const RasterKey& key) const {
   auto found = std::find_if(poses_.begin(), poses_.end(), [&key](const Pose& pose) { return pose.key == key; });
   auto release = [](const Pose& pose) {
     if (pose.surface) cairo_surface_destroy(pose.surface);
   };
+  if (found == poses_.begin() && found != poses_.end()) {
+    if (paintsAlike_ < kRestPaints && ++paintsAlike_ == kRestPaints) {
+      std::for_each(poses_.begin() + 1, poses_.end(), release);
+      poses_.resize(1);
+    }
+    return poses_.front();
+  }
+  paintsAlike_ = 1;
   if (found == poses_.end()) {
     poses_.insert(poses_.begin(), rasterise(key));
     if (poses_.size() > kMostPoses) {
       release(poses_.back());
       poses_.pop_back();
     }
-  } else if (found == poses_.begin()) {
-    std::for_each(poses_.begin() + 1, poses_.end(), release);
-    poses_.resize(1);
   } else {
     std::rotate(poses_.begin(), found, found + 1);
   }
@@ -303,6 +312,7 @@ TextField::Pose TextField::rasterise(const RasterKey& key) const {
   cairo_matrix_t turn;
   cairo_matrix_init(&turn, key.xx, key.yx, key.xy, key.yy, 0, 0);
   DeviceRaster raster = paintRaster(inkInBox(), turn, kMostSide, [this](cairo_t* rc) { paintText(rc); });
+  ++textRastersDrawn;
   if (!raster.surface) return {key};
   sharedTextRasters().add(shown, {raster.surface, raster.x, raster.y});
   return {key, raster.surface, raster.x, raster.y};

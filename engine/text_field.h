@@ -66,6 +66,8 @@ class TextField : public DisplayObject, public Painted {
   Rect contentBounds() const override { return Rect::of(0, 0, width_, height_); }
   bool hitContent(Point local) const override { return contentBounds().contains(local); }
   void paint(cairo_t* cr, double alpha) const override;
+  // How many text rasters all fields have drawn: what their caching spared, for tests.
+  static uint64_t rastersDrawn();
 
  private:
   // The key of the raster the text was last drawn into: its layout and its device scale and turn.
@@ -104,9 +106,12 @@ class TextField : public DisplayObject, public Painted {
   // its text, format, box or device scale changes. Fields that show the same text in the same
   // format and box at the same device scale share one raster. While a field keeps changing
   // scale (a card that squashes as it hops) it keeps the rasters of its last few scales, most
-  // recent first, and comes back to them; drawn twice alike, it is at rest and keeps only one.
+  // recent first, and comes back to them. Drawn alike this many times in a row it is at rest and
+  // keeps only one: a hop holds one squash for a frame or three.
   static constexpr size_t kMostPoses = 8;
+  static constexpr int kRestPaints = 6;
   mutable std::vector<Pose> poses_;
+  mutable int paintsAlike_ = 0;
 };
 
 }  // namespace engine

@@ -166,8 +166,12 @@ TEST(RenderRasterCache, ADrawingIsRasterisedOncePerPoseItComesBackTo) {
     return frames;
   };
   std::vector<Pose> growing;
-  for (int i = 0; i < 30; ++i) growing.push_back({0, 1 + i * 0.05});
+  for (int i = 0; i < 30; ++i) growing.push_back({0, 1 + i * 0.15});
   growing.push_back(growing.front());
+  std::vector<Pose> hopping;  // a card's squashes, some 330 pixels across: about 3 MB of poses
+  for (int round = 0; round < 2; ++round) {
+    for (int step : {0, 1, 2, 3, 3, 2, 1, 0, -1, -2, -3, -3, -2, -1}) hopping.push_back({0, 4 + 0.08 * step});
+  }
   std::vector<Pose> awayTooLong{{10, 1}};
   for (uint64_t i = 0; i <= VectorRasters::kKeepFrames; ++i) awayTooLong.push_back({20, 1});
   awayTooLong.push_back({10, 1});
@@ -182,6 +186,7 @@ TEST(RenderRasterCache, ADrawingIsRasterisedOncePerPoseItComesBackTo) {
       {"a loop of more turns than are kept", loop(int(VectorRasters::kMostPoses) + 1, 2),
        2 * (VectorRasters::kMostPoses + 1)},
       {"growing, then back to where it began", growing, 31},
+      {"a large drawing hopping through its squashes, twice", hopping, 7},
       {"a turn not drawn for the keep span", awayTooLong, 3},
   };
   for (const Case& c : cases) {
@@ -335,7 +340,6 @@ TEST(RenderRasterCache, AGroupGrowingOrShrinkingShowsAsDrawnAfreshOnceAtRest) {
       cairo_surface_flush(partial->surface());
       cairo_surface_flush(full->surface());
       EXPECT_EQ(largestDifference(*partial, *full), 0) << motion.name << ", update " << step;
-      // On the way, sizes are scaled from the one raster: near what drawing afresh shows.
       // On the way, sizes are scaled from the one raster: apart from what drawing afresh shows
       // only along edges, where resampling softens them.
       EXPECT_LE(pixelsApart(*s.draw(kScale), *partial, 64), 1000) << motion.name << ", update " << step;
@@ -344,6 +348,32 @@ TEST(RenderRasterCache, AGroupGrowingOrShrinkingShowsAsDrawnAfreshOnceAtRest) {
     cairo_destroy(fullCr);
     EXPECT_LE(largestDifference(*s.draw(kScale), *partial), 2) << motion.name << ", at rest";
   }
+}
+
+// A group growing a little past the size of its raster, as a button beating or a picture
+// popping past its full size, is stretched from that raster while it moves: nothing of it is
+// drawn again.
+TEST(RenderRasterCache, AGroupGrowingALittlePastItsRasterIsStretchedNotDrawnAgain) {
+  DrawingStage s;
+  auto& group = s.add<Container>();
+  group.setPosition(500, 300);
+  auto& word = s.addTo<TextField>(group, 260, 80, TextFormat{.size = 48});
+  word.setText("go");
+  s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(100, 60);
+  s.addTo<Bitmap>(group, std::make_shared<BitmapData>(30, 30, 0x2244aa, 1.0)).setPosition(-100, 60);
+  s.addTo<Bitmap>(group, std::make_shared<BitmapData>(20, 30, 0xaa4422, 1.0)).setPosition(0, 90);
+  Renderer renderer;
+  auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+  cairo_t* cr = cairo_create(target->surface());
+  uint64_t drawnBefore = 0;
+  const double beat[] = {1.0, 1.0, 1.05, 1.1, 1.16, 1.1, 1.05};
+  for (size_t step = 0; step < std::size(beat); ++step) {
+    group.setScale(beat[step]);
+    if (step == 4) drawnBefore = TextField::rastersDrawn();
+    renderer.update(s.stage(), cr, 1.0, 0, 0, step == 0);
+  }
+  cairo_destroy(cr);
+  EXPECT_EQ(TextField::rastersDrawn(), drawnBefore) << "the text drawn again as the group grew past its raster";
 }
 
 // The stage's white is left out under an opaque backdrop only where the backdrop covers all

@@ -253,6 +253,29 @@ TEST(TextField, ScalesItComesBackToAreDrawnAsWhenNew) {
   cairo_destroy(cr);
 }
 
+// A card hopping holds a squash for a frame or three at a time: the field is not at rest then,
+// and it keeps the rasters of the squashes it comes back to.
+TEST(TextField, AHopHoldingASquashAFewFramesDrawsEachSquashOnce) {
+  textLog();
+  DrawingStage s;
+  auto& field = s.add<TextField>(300, 80, TextFormat{.size = 48});
+  field.setText("hop");
+  field.setPosition(100, 100);
+  Renderer renderer;
+  auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+  cairo_t* cr = cairo_create(target->surface());
+  const double hop[] = {1.0, 0.96, 0.94, 0.94, 0.94, 0.96, 1.0, 1.04, 1.06, 1.06, 1.06, 1.04, 1.0};
+  uint64_t before = TextField::rastersDrawn();
+  for (int round = 0; round < 3; ++round) {
+    for (double squash : hop) {
+      field.setScaleY(squash);
+      renderer.render(s.stage(), cr);
+    }
+  }
+  cairo_destroy(cr);
+  EXPECT_EQ(TextField::rastersDrawn() - before, 5u) << "one raster for each of the five squashes";
+}
+
 TEST(TextField, ItsRasterNeverOutlivesWhatItShows) {
   textLog();
   struct Change {
