@@ -214,9 +214,9 @@ namespace {
 // Text is drawn from a raster kept between frames, and shared by fields that show the same;
 // whatever changes the text, its format, its box or its scale shows at once as a field made that
 // way from the start would show it, and its twin, left as it was, shows on as it did.
-// A field that squashes back and forth is drawn from the rasters it keeps for its last scales:
-// each drawing is what a field drawn once at that scale shows, and a change of text is seen at
-// every one of them.
+// A field that squashes back and forth is drawn from the rasters it keeps for its last scales,
+// even where it holds one squash for a few frames as a hopping card does: each drawing is what a
+// field drawn once at that scale shows, and a change of text is seen at every one of them.
 TEST(TextField, ScalesItComesBackToAreDrawnAsWhenNew) {
   textLog();
   auto fresh = [](double squash, const char* text) {
@@ -234,12 +234,16 @@ TEST(TextField, ScalesItComesBackToAreDrawnAsWhenNew) {
   Renderer renderer;
   auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
   cairo_t* cr = cairo_create(target->surface());
-  const double squashes[] = {1.0, 0.94, 1.06, 0.94, 1.0, 1.06, 1.06, 0.94};
+  const double squashes[] = {1.0, 0.94, 0.94, 0.94, 1.06, 1.06, 1.0, 0.94, 1.06, 1.06, 0.94};
+  constexpr size_t kChangedAt = 8;
+  uint64_t drawn = 0;
   for (size_t i = 0; i < std::size(squashes); ++i) {
-    const char* text = i < 5 ? "cat" : "dog";
-    if (i == 5) field.setText(text);
+    const char* text = i < kChangedAt ? "cat" : "dog";
+    if (i == kChangedAt) field.setText(text);
     field.setScaleY(squashes[i]);
+    uint64_t before = TextField::rastersDrawn();
     renderer.render(kept.stage(), cr);
+    drawn += TextField::rastersDrawn() - before;
     cairo_surface_flush(target->surface());
     auto expected = fresh(squashes[i], text);
     int most = 0;
@@ -251,29 +255,7 @@ TEST(TextField, ScalesItComesBackToAreDrawnAsWhenNew) {
     EXPECT_EQ(most, 0) << "drawing " << i << " at " << squashes[i];
   }
   cairo_destroy(cr);
-}
-
-// A card hopping holds a squash for a frame or three at a time: the field is not at rest then,
-// and it keeps the rasters of the squashes it comes back to.
-TEST(TextField, AHopHoldingASquashAFewFramesDrawsEachSquashOnce) {
-  textLog();
-  DrawingStage s;
-  auto& field = s.add<TextField>(300, 80, TextFormat{.size = 48});
-  field.setText("hop");
-  field.setPosition(100, 100);
-  Renderer renderer;
-  auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
-  cairo_t* cr = cairo_create(target->surface());
-  const double hop[] = {1.0, 0.96, 0.94, 0.94, 0.94, 0.96, 1.0, 1.04, 1.06, 1.06, 1.06, 1.04, 1.0};
-  uint64_t before = TextField::rastersDrawn();
-  for (int round = 0; round < 3; ++round) {
-    for (double squash : hop) {
-      field.setScaleY(squash);
-      renderer.render(s.stage(), cr);
-    }
-  }
-  cairo_destroy(cr);
-  EXPECT_EQ(TextField::rastersDrawn() - before, 5u) << "one raster for each of the five squashes";
+  EXPECT_EQ(drawn, 5u) << "the three squashes of the cat, then the two of the dog drawn";
 }
 
 TEST(TextField, ItsRasterNeverOutlivesWhatItShows) {
