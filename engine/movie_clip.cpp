@@ -9,6 +9,18 @@
 
 namespace engine {
 
+namespace {
+
+void applyTransform(DisplayObject& child, const Transform& t) {
+  child.setPosition(t.x, t.y);
+  child.setScaleX(t.scaleX);
+  child.setScaleY(t.scaleY);
+  child.setRotation(t.rotation);
+  child.setAlpha(t.alpha);
+}
+
+}  // namespace
+
 TimelineBuilder::TimelineBuilder(int totalFrames) { timeline_.totalFrames = std::max(1, totalFrames); }
 
 TimelineBuilder& TimelineBuilder::scene(std::string name, int length) {
@@ -50,21 +62,24 @@ int TimelineBuilder::at(std::string_view scene, int frame) const {
 std::shared_ptr<const Timeline> TimelineBuilder::build() {
   if (timeline_.scenes.empty()) timeline_.scenes.push_back({"Scene 1", 0, timeline_.totalFrames});
   const int total = timeline_.totalFrames;
-  std::vector<bool> changes(size_t(total) + 2, false);
+  std::vector<bool> changes(size_t(total) + 2, false), moves(size_t(total) + 2, false);
   for (const Placement& p : timeline_.placements) {
     if (p.first >= 1 && p.first <= total) changes[size_t(p.first)] = true;
     if (p.last >= 0 && p.last < total) changes[size_t(p.last) + 1] = true;
     if (p.motion) {
-      for (int f = std::max(p.first, 1); f <= std::min(p.last, total); ++f) changes[size_t(f)] = true;
+      for (int f = std::max(p.first, 1); f <= std::min(p.last, total); ++f) moves[size_t(f)] = true;
     }
   }
   for (const FrameSound& sound : timeline_.sounds) {
     if (sound.frame >= 1 && sound.frame <= total) changes[size_t(sound.frame)] = true;
   }
-  timeline_.nextChange.assign(size_t(total) + 1, total + 1);
-  for (int f = total - 1; f >= 0; --f) {
-    timeline_.nextChange[size_t(f)] = changes[size_t(f) + 1] ? f + 1 : timeline_.nextChange[size_t(f) + 1];
-  }
+  auto nextOf = [total](const auto& changed) {
+    std::vector<int> next(size_t(total) + 1, total + 1);
+    for (int f = total - 1; f >= 0; --f) next[size_t(f)] = changed(f + 1) ? f + 1 : next[size_t(f) + 1];
+    return next;
+  };
+  timeline_.nextChange = nextOf([&](int f) { return changes[size_t(f)] || moves[size_t(f)]; });
+  timeline_.nextChangeWhileHidden = nextOf([&](int f) { return bool(changes[size_t(f)]); });
   return std::make_shared<const Timeline>(timeline_);
 }
 
@@ -148,12 +163,19 @@ void MovieClip::advance() {
   if (next != frame_) enterFrame(next);
 }
 
+bool MovieClip::hidden() const {
+  for (const DisplayObject* o = this; o; o = o->parent()) {
+    if (!o->visible()) return true;
+  }
+  return false;
+}
+
 int MovieClip::quietFrames() const {
   constexpr int kUnbounded = std::numeric_limits<int>::max();
   if (!playing_ || timeline_->totalFrames <= 1) return kUnbounded;
   // A clip that paints for itself may paint each frame differently.
   if (frame_ < 1 || frame_ >= int(timeline_->nextChange.size()) || dynamic_cast<const Painted*>(this)) return 0;
-  int next = timeline_->nextChange[size_t(frame_)];
+  int next = (hidden() ? timeline_->nextChangeWhileHidden : timeline_->nextChange)[size_t(frame_)];
   if (auto script = scripts_.upper_bound(frame_); script != scripts_.end()) next = std::min(next, script->first);
   return next - frame_ - 1;
 }
@@ -161,6 +183,15 @@ int MovieClip::quietFrames() const {
 void MovieClip::passQuietFrames(int count) {
   if (!playing_ || timeline_->totalFrames <= 1 || count <= 0) return;
   frame_ += std::min(count, quietFrames());
+  if (!hidden()) return;
+  const auto& placements = timeline_->placements;
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const Placement& p = placements[i];
+    if (!p.motion || frame_ < p.first || frame_ > p.last) continue;
+    if (auto it = placed_.find(i); it != placed_.end()) {
+      if (auto child = it->second.lock()) applyTransform(*child, p.motion(frame_ - p.first));
+    }
+  }
 }
 
 std::string MovieClip::frameWhere(int absolute) const {
@@ -195,23 +226,13 @@ void MovieClip::enterFrame(int absolute) {
     Transform t = p.motion ? p.motion(absolute - p.first) : p.transform;
     auto it = placed_.find(i);
     if (it != placed_.end()) {
-      if (auto child = it->second.lock(); child && p.motion) {
-        child->setPosition(t.x, t.y);
-        child->setScaleX(t.scaleX);
-        child->setScaleY(t.scaleY);
-        child->setRotation(t.rotation);
-        child->setAlpha(t.alpha);
-      }
+      if (auto child = it->second.lock(); child && p.motion) applyTransform(*child, t);
       continue;
     }
     std::shared_ptr<DisplayObject> child = p.make();
     child->setName(p.name);
     child->placement_ = &p;
-    child->setPosition(t.x, t.y);
-    child->setScaleX(t.scaleX);
-    child->setScaleY(t.scaleY);
-    child->setRotation(t.rotation);
-    child->setAlpha(t.alpha);
+    applyTransform(*child, t);
     placed_[i] = child;
     insertPlaced(child, p.depth);
     if (auto* clip = dynamic_cast<MovieClip*>(child.get())) clip->enterFirstFrame();

@@ -54,6 +54,8 @@ struct Timeline {
   // timeline's own: a placement beginning or ending, a motion, a frame sound; totalFrames + 1
   // when none does before the playhead goes round. Made by build(); empty: every frame changes.
   std::vector<int> nextChange;
+  // The same leaving out motion: what changes anything of a clip that is hidden.
+  std::vector<int> nextChangeWhileHidden;
 };
 
 class TimelineBuilder {
@@ -123,8 +125,10 @@ class MovieClip : public Container {
   void advance();
   // How many of the coming advances would change nothing but the frame number: no child
   // placed, moved or removed, no sound, no frame action. Unbounded while stopped or of one frame.
+  // Moving a child of a hidden clip changes nothing that shows, and is not counted.
   int quietFrames() const;
-  // Moves on by `count` such frames (at most quietFrames()), running nothing.
+  // Moves on by `count` such frames (at most quietFrames()), running nothing; the children of a
+  // hidden clip stand where its new frame moves them.
   void passQuietFrames(int count);
   uint64_t createdTick() const { return createdTick_; }
   uint64_t advancedTick() const { return advancedTick_; }
@@ -136,6 +140,8 @@ class MovieClip : public Container {
   std::string frameWhere(int absolute) const;
 
  private:
+  // It, or a clip that holds it, is not visible.
+  bool hidden() const;
   void go(int absolute, bool play);
   void enterFrame(int absolute);
   int resolve(int frame, std::string_view scene) const;

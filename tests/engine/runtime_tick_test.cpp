@@ -160,7 +160,8 @@ TEST_F(TickOrder, PassingIdleTicksMovesOnlyTheClock) {
 // A host that sleeps through every quiet run of ticks sees what a host ticking each one sees,
 // on the same ticks: a board whose children come, go and move on some frames and stand still
 // on others, a frame sound, frame actions, a nested clip, a timer, a clip that stops itself and
-// one that goes round.
+// one that goes round, and a hidden clip whose child moves on every frame until the board shows
+// it.
 TEST(QuietFrames, SleepingThroughThemChangesNothingThatTickingShows) {
   struct Fresh : RuntimeTest {
     void TestBody() override {}
@@ -191,8 +192,19 @@ TEST(QuietFrames, SleepingThroughThemChangesNothingThatTickingShows) {
     moving.motion = [](int n) { return Transform{double(n) * 10, 0, 1, 1, 0, 1}; };
     board.place(moving);
     board.sound(20, "chime");
+    TimelineBuilder hint(30);
+    Placement hand{1, "hand", 2, 30, [] { return std::make_shared<Shape>(); }, {}, {}};
+    hand.motion = [](int n) { return Transform{double(n), 0, 1, 1, 0, 1}; };
+    hint.place(hand);
+    auto hidden = std::make_shared<MovieClip>("Hint", hint.build());
+    hidden->addFrameScript(30, [self = hidden.get()] { self->stop(); });
+    hidden->setVisible(false);
+    t.show(hidden);
     auto made = std::make_shared<MovieClip>("Board", board.build());
-    made->addFrameScript(25, [at] { at("board at 25"); });
+    made->addFrameScript(25, [at, hidden] {
+      at("board at 25");
+      hidden->setVisible(true);
+    });
     MovieClip& b = t.show(made);
     auto once = std::make_shared<MovieClip>("Once", TimelineBuilder(40).build());
     once->addFrameScript(33, [at, self = once.get()] {
@@ -216,6 +228,7 @@ TEST(QuietFrames, SleepingThroughThemChangesNothingThatTickingShows) {
       std::string where = "board " + std::to_string(b.currentFrame()) + ", once " +
                           std::to_string(once->currentFrame()) + ", children " + std::to_string(b.numChildren());
       if (auto* moved = b.findChild("moving")) where += ", moving at " + std::to_string(moved->x());
+      if (auto* hand = hidden->findChild("hand")) where += ", hand at " + std::to_string(hand->x());
       at(where);
     }
     t.runtime.mixer().setBackend(nullptr);
