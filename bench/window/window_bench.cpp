@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
     auto entered = Clock::now();
     measure(app, "start-up animation", startUp - 0.2, idle);
     // On the menu the hidden exit panel plays its hint (a hand tapping its play sign, for a
-    // child who opens it): the menu is still only once that is over.
+    // child who opens it): measured while it plays and once it is over.
     constexpr double kFrame = 1.0 / engine::kFramesPerSecond;
     const double hintFrom = shell::Symbol33bnjjj_25::kStartFrame * kFrame,
                  hintTo = hintFrom + shell::Symbol33hintsxxx_26::kFrames * kFrame;
