@@ -1,41 +1,88 @@
 #include "engine/raster_caches.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
 namespace rasters {
 
-void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha, const PixelRect& opaqueCore) {
+OpaqueCore OpaqueCore::of(cairo_surface_t* surface, const PixelRect& rect) {
+  OpaqueCore core{rect, {}};
+  if (core.empty()) return core;
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride) + rect.x;
+    std::optional<uint32_t> colour;
+    if (std::all_of(row, row + rect.width, [first = row[0]](uint32_t p) { return p == first; })) colour = row[0];
+    if (!core.rows.empty() && core.rows.back().colour == colour) {
+      ++core.rows.back().height;
+    } else {
+      core.rows.push_back({y, 1, colour});
+    }
+  }
+  return core;
+}
+
+namespace {
+
+// The core at raster position (x, y), replacing what lies under it: its runs of one colour
+// filled, the others copied.
+void replaceWithCore(cairo_t* cr, cairo_surface_t* surface, double x, double y, const OpaqueCore& core) {
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  bool copied = false;
+  for (const OpaqueCore::Rows& rows : core.rows) {
+    if (!rows.colour) {
+      copied = true;
+      continue;
+    }
+    uint32_t rgb = *rows.colour;
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0);
+    cairo_rectangle(cr, x + core.rect.x, y + rows.top, core.rect.width, rows.height);
+    cairo_fill(cr);
+  }
+  if (!copied) return;
+  cairo_set_source_surface(cr, surface, x, y);
+  for (const OpaqueCore::Rows& rows : core.rows) {
+    if (!rows.colour) cairo_rectangle(cr, x + core.rect.x, y + rows.top, core.rect.width, rows.height);
+  }
+  cairo_fill(cr);
+}
+
+}  // namespace
+
+void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha, const OpaqueCore* core) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, surface, x, y);
-  if (alpha < 1) {
-    cairo_paint_with_alpha(cr, alpha);
-  } else if (opaqueCore.width > 0 && opaqueCore.height > 0) {
-    // Over opaque pixels, drawing over is replacing: the core is a plain copy, and only the
-    // frame round it is blended.
-    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    double left = x + opaqueCore.x, top = y + opaqueCore.y;
-    double right = left + opaqueCore.width, bottom = top + opaqueCore.height;
-    double clipLeft, clipTop, clipRight, clipBottom;
-    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if (clipLeft >= left && clipTop >= top && clipRight <= right && clipBottom <= bottom) {
-      cairo_paint(cr);  // all that is redrawn lies in the core
-      cairo_restore(cr);
-      return;
+  if (alpha < 1 || !core || core->empty()) {
+    cairo_set_source_surface(cr, surface, x, y);
+    if (alpha < 1) {
+      cairo_paint_with_alpha(cr, alpha);
+    } else {
+      cairo_paint(cr);
     }
-    cairo_rectangle(cr, left, top, opaqueCore.width, opaqueCore.height);
-    cairo_fill(cr);
+    cairo_restore(cr);
+    return;
+  }
+  // Over opaque pixels, drawing over is replacing: the core replaces what it covers, and only
+  // the frame round it is blended.
+  replaceWithCore(cr, surface, x, y, *core);
+  const PixelRect& opaque = core->rect;
+  double left = x + opaque.x, top = y + opaque.y;
+  double right = left + opaque.width, bottom = top + opaque.height;
+  double clipLeft, clipTop, clipRight, clipBottom;
+  cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+  if (clipLeft < left || clipTop < top || clipRight > right || clipBottom > bottom) {  // not all in the core
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, surface, x, y);
     cairo_rectangle(cr, x, y, width, top - y);
     cairo_rectangle(cr, x, bottom, width, y + height - bottom);
-    cairo_rectangle(cr, x, top, left - x, opaqueCore.height);
-    cairo_rectangle(cr, right, top, x + width - right, opaqueCore.height);
+    cairo_rectangle(cr, x, top, left - x, opaque.height);
+    cairo_rectangle(cr, right, top, x + width - right, opaque.height);
     cairo_fill(cr);
-  } else {
-    cairo_paint(cr);
   }
   cairo_restore(cr);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -18,10 +19,26 @@
 // pixels, forgetting what is no longer drawn, the stage's white under what is drawn first).
 namespace engine::rasters {
 
-// A raster drawn with its top-left at device pixel (x, y); `opaqueCore`, where it has one, is a
-// rectangle of it (from its top-left) whose pixels are all opaque.
+// A rectangle of a raster (from its top-left) whose pixels are all opaque, in runs of its rows.
+// A run of rows each of one colour throughout (a band of sky, the body of a hill) is filled with
+// that colour where it is drawn, rather than copied: the pixels it covers are then only written,
+// not read from the raster as well.
+struct OpaqueCore {
+  struct Rows {
+    int top = 0, height = 0;
+    std::optional<uint32_t> colour;  // every pixel of these rows, when they are all alike
+  };
+  PixelRect rect;
+  std::vector<Rows> rows;
+
+  bool empty() const { return rect.width <= 0 || rect.height <= 0; }
+  // The core of `rect` in a raster, its rows read into runs.
+  static OpaqueCore of(cairo_surface_t* surface, const PixelRect& rect);
+};
+
+// A raster drawn with its top-left at device pixel (x, y), over what lies there.
 void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha,
-                const PixelRect& opaqueCore = {});
+                const OpaqueCore* core = nullptr);
 
 // The whole device pixels, one to spare on each side, that a local box covers at the turn and
 // scale of `turn`; none when the box is empty or they would be more than `mostSide` on a side.
@@ -135,14 +152,14 @@ class VectorRasters {
       return;
     }
     double x = std::round(m.x0) + pose.offsetX, y = std::round(m.y0) + pose.offsetY;
-    const PixelRect& core = pose.opaqueCore;
+    const PixelRect& core = pose.opaqueCore.rect;
     if (!white) {
-    } else if (alpha >= 1 && core.width > 0) {
+    } else if (alpha >= 1 && !pose.opaqueCore.empty()) {
       white->coverWith(cr, Rect::of(x + core.x, y + core.y, core.width, core.height));
     } else {
       white->paintUnder(cr);
     }
-    copyRaster(cr, pose.surface, x, y, alpha, core);
+    copyRaster(cr, pose.surface, x, y, alpha, &pose.opaqueCore);
   }
 
   // How many rasters were drawn, and the bytes of those held: what caching spared, for tests
@@ -171,7 +188,7 @@ class VectorRasters {
     Turn turn;
     cairo_surface_t* surface = nullptr;  // none when too large to keep
     int offsetX = 0, offsetY = 0;        // raster origin from the drawing's own origin, whole pixels
-    PixelRect opaqueCore;                // where its pixels are all opaque, from the raster's top-left
+    OpaqueCore opaqueCore;
     uint64_t lastFrame = 0;
   };
   struct Entry {
@@ -223,7 +240,7 @@ class VectorRasters {
     ++rastersDrawn_;
     pose.offsetX = box->x;
     pose.offsetY = box->y;
-    pose.opaqueCore = opaqueCore(pose.surface);
+    pose.opaqueCore = OpaqueCore::of(pose.surface, opaqueCore(pose.surface));
     return pose;
   }
 

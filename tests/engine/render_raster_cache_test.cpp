@@ -45,6 +45,15 @@ void buildStillArt(DrawingStage& s) {
   backdrop.setPosition(600, 40);
   backdrop.graphics().beginFill(0x88ccee);
   backdrop.graphics().drawRect(0, 0, 301, 201);
+  auto& banded = s.add<Shape>();  // opaque bands, as a sky: filled by runs of rows, with a sun's rows copied
+  banded.setPosition(40, 420);
+  for (int band = 0; band < 13; ++band) {
+    banded.graphics().beginFill(band % 2 ? 0x3a7bd5 : 0xf0c419);
+    banded.graphics().drawRect(0, band * 20, 440, 20);
+    banded.graphics().endFill();
+  }
+  banded.graphics().beginFill(0xcc3355);
+  banded.graphics().drawCircle(300, 150, 50);
   auto& tilted = s.add<Shape>();
   tilted.setPosition(200, 150);
   tilted.setRotation(17);
