@@ -103,6 +103,11 @@ Matrix DisplayObject::stageMatrix() const {
 Point DisplayObject::localToGlobal(Point local) const { return stageMatrix().apply(local); }
 Point DisplayObject::globalToLocal(Point global) const { return stageMatrix().inverted().apply(global); }
 
+const std::vector<Rect>& DisplayObject::inkParts() const {
+  static const std::vector<Rect> kWhole;
+  return kWhole;
+}
+
 Rect DisplayObject::boundsIn(const DisplayObject* space) const {
   Matrix toSpace = stageMatrix();
   if (space) toSpace = toSpace.then(space->stageMatrix().inverted());
@@ -166,6 +171,7 @@ void Container::removeChild(DisplayObject& child) {
   if (it == children_.end()) return;
   if (Stage* s = stage()) s->addDamage(child.paintedArea_);
   child.paintedArea_ = {};
+  child.paintedParts_.clear();
   (*it)->parent_ = nullptr;
   children_.erase(it);
   treeChanged();

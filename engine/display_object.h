@@ -91,6 +91,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual Rect contentBounds() const { return {}; }
   // Every pixel its own drawing can touch, in its own space: the content and what spills over.
   virtual Rect inkBounds() const { return contentBounds(); }
+  // The parts of its own drawing that lie apart, when it is in such parts; otherwise none.
+  virtual const std::vector<Rect>& inkParts() const;
   // Whether its own drawn pixels cover the point (its own space).
   virtual bool hitContent(Point) const { return false; }
   // Bounds of the object and its visible subtree, in its own space.
@@ -152,6 +154,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Change tracking. Whenever an object holds a change (its own or one below it), so do all of
   // its ancestors: a stage with neither flag has nothing to redraw.
   Rect paintedArea_;
+  std::vector<Rect> paintedParts_;  // on the stage, of inkParts() as it stood then
   bool changed_ = true;
   bool subtreeChanged_ = false;
   uint64_t changes_ = 0;
@@ -165,6 +168,7 @@ class Shape : public DisplayObject {
   const Graphics& graphics() const { return graphics_; }
   Rect contentBounds() const override { return graphics_.bounds(); }
   Rect inkBounds() const override { return graphics_.reach(); }
+  const std::vector<Rect>& inkParts() const override { return graphics_.partsApart(); }
   bool hitContent(Point p) const override { return graphics_.hitTest(p); }
 
  private:

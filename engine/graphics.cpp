@@ -207,20 +207,34 @@ void Graphics::drawPolygon(const std::vector<Point>& points) {
   closePath();
 }
 
+namespace {
+
+// What one path covers, strokes included (half their thickness beyond the path).
+Rect pathBounds(const VectorPath& path) {
+  Rect r;
+  if (!path.fill && !path.stroke) return r;
+  for (const auto& poly : flatten(path.commands)) {
+    if (poly.size() < 2) continue;  // a lone pen move draws nothing
+    for (const auto& p : poly) r.add(p);
+  }
+  if (path.stroke) r = r.inflated(path.stroke->thickness / 2);
+  return r;
+}
+
+double area(const Rect& r) { return r.width() * r.height(); }
+
+Rect united(Rect a, const Rect& b) {
+  a.add(b);
+  return a;
+}
+
+}  // namespace
+
 // Flattening every curve is the dear part of a drawing's bounds: kept until the next change.
 Rect Graphics::bounds() const {
   if (boundsVersion_ == version_) return bounds_;
   Rect out;
-  for (const auto& path : paths_) {
-    if (!path.fill && !path.stroke) continue;
-    Rect r;
-    for (const auto& poly : flatten(path.commands)) {
-      if (poly.size() < 2) continue;  // a lone pen move draws nothing
-      for (const auto& p : poly) r.add(p);
-    }
-    if (path.stroke) r = r.inflated(path.stroke->thickness / 2);
-    out.add(r);
-  }
+  for (const auto& path : paths_) out.add(pathBounds(path));
   bounds_ = out;
   boundsVersion_ = version_;
   return out;
@@ -232,6 +246,34 @@ Rect Graphics::reach() const {
     if (path.stroke && !path.stroke->round) mitre = std::max(mitre, path.stroke->thickness * 5);
   }
   return bounds().inflated(mitre + 1);
+}
+
+const std::vector<Rect>& Graphics::partsApart() const {
+  if (partsVersion_ == version_) return parts_;
+  partsVersion_ = version_;
+  parts_.clear();
+  for (const auto& path : paths_) {
+    Rect r = pathBounds(path);
+    if (!r.holdsPoints()) continue;
+    parts_.push_back(r.inflated((path.stroke && !path.stroke->round ? path.stroke->thickness * 5 : 0) + 1));
+  }
+  // Parts that overlap, or lie so close that one box round both covers little more, are one.
+  for (bool merged = true; merged && parts_.size() > 1;) {
+    merged = false;
+    for (size_t i = 0; i < parts_.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < parts_.size() && !merged; ++j) {
+        Rect both = united(parts_[i], parts_[j]);
+        if (area(both) > kPartsApartRatio * (area(parts_[i]) + area(parts_[j]))) continue;
+        parts_[i] = both;
+        parts_.erase(parts_.begin() + long(j));
+        merged = true;
+      }
+    }
+  }
+  double covered = 0;
+  for (const Rect& part : parts_) covered += area(part);
+  if (parts_.size() < 2 || covered > kPartsApartRatio * area(reach())) parts_.clear();
+  return parts_;
 }
 
 bool Graphics::hitTest(Point local) const {

@@ -68,6 +68,10 @@ class Graphics {
   Rect bounds() const;
   // Everything the drawing can cover when painted: mitred joins reach past half a stroke.
   Rect reach() const;
+  // The parts of the drawing that lie apart (a balloon and its string), each with all its paths
+  // can cover: where a change of the drawing's place or pose redraws it. Empty when one box
+  // round the whole drawing covers little more than its parts.
+  const std::vector<Rect>& partsApart() const;
   // Shape-accurate: inside a fill, or within half a stroke's thickness of a stroked line.
   bool hitTest(Point local) const;
   // Changes with every change, to a value no drawing in the process has had before, so that a
@@ -88,6 +92,10 @@ class Graphics {
   DisplayObject* owner_;
   mutable uint64_t boundsVersion_ = 0;
   mutable Rect bounds_;
+  // Parts are kept apart while one box round two would cover this much more than both.
+  static constexpr double kPartsApartRatio = 1.25;
+  mutable uint64_t partsVersion_ = 0;
+  mutable std::vector<Rect> parts_;
   // Each path flattened, for hit tests, kept until the next change.
   mutable uint64_t flatVersion_ = 0;
   mutable std::vector<std::vector<std::vector<Point>>> flat_;

@@ -79,22 +79,29 @@ Rect Stage::settle(DisplayObject& o, const Matrix& toStage, bool redraw, std::ve
   if (held) o.changed_ = true;
   bool top = o.changed_ && !redraw;
   redraw = redraw || o.changed_;
-  if (top) addTo(damage, o.paintedArea_);
+  // A drawing in parts apart redraws only where its parts stood and stand.
+  auto addPainted = [&damage, &o] {
+    if (o.paintedParts_.empty()) return addTo(damage, o.paintedArea_);
+    for (const Rect& part : o.paintedParts_) addTo(damage, part);
+  };
+  if (top) addPainted();
   Rect area;
+  o.paintedParts_.clear();
   // The stage draws its tree in its own space, whatever its transform says.
   Matrix local = o.parent_ ? o.localMatrix() : Matrix{};
   if (o.visible_ && local.drawable()) {
     Matrix m = local.then(toStage);
     if (held) m = button->pressedLook().then(m);
     area = stageBox(m, o.inkBounds());
+    for (const Rect& part : o.inkParts()) o.paintedParts_.push_back(stageBox(m, part));
     if (auto* container = dynamic_cast<Container*>(&o)) {
       for (const auto& child : container->children()) area.add(settle(*child, m, redraw, damage));
     }
   } else {
     forget(o, damage);
   }
-  if (top) addTo(damage, area);
   o.paintedArea_ = area;
+  if (top) addPainted();
   o.changed_ = o.subtreeChanged_ = false;
   return area;
 }
@@ -105,6 +112,7 @@ void Stage::forget(DisplayObject& o, std::vector<Rect>& damage) {
   }
   o.changed_ = o.subtreeChanged_ = false;
   o.paintedArea_ = {};
+  o.paintedParts_.clear();
   auto* container = dynamic_cast<Container*>(&o);
   if (!container) return;
   for (const auto& child : container->children()) {

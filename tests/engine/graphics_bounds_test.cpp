@@ -31,4 +31,36 @@ TEST(GraphicsBounds, StrokesReachHalfTheirThicknessBeyondThePath) {
   EXPECT_DOUBLE_EQ(r.bottom, 5);
 }
 
+// A drawing's parts lie apart when one box round them would cover much more than they do: a
+// balloon and its string are two, a face with its eyes is one.
+TEST(GraphicsBounds, PartsLieApartOnlyWhereABoxRoundThemWouldCoverMuchMore) {
+  engine::Graphics balloon;
+  balloon.beginFill(0xff0000);
+  balloon.drawCircle(0, 0, 30);
+  balloon.endFill();
+  balloon.lineStyle(4, 0x000000);
+  balloon.moveTo(0, 32);
+  balloon.lineTo(0, 200);
+  const auto& parts = balloon.partsApart();
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_DOUBLE_EQ(parts[0].left, -31);  // a pixel beyond, as the whole drawing's reach
+  EXPECT_DOUBLE_EQ(parts[0].bottom, 31);
+  EXPECT_DOUBLE_EQ(parts[1].left, -3);  // half the string's thickness, and the pixel
+  EXPECT_DOUBLE_EQ(parts[1].top, 29);
+  EXPECT_DOUBLE_EQ(parts[1].bottom, 203);
+
+  engine::Graphics face;
+  face.beginFill(0xffcc00);
+  face.drawCircle(0, 0, 50);
+  face.beginFill(0x000000);
+  face.drawCircle(-20, -10, 6);
+  face.drawCircle(20, -10, 6);
+  EXPECT_TRUE(face.partsApart().empty());
+
+  balloon.clear();
+  balloon.beginFill(0xff0000);
+  balloon.drawRect(0, 0, 50, 50);
+  EXPECT_TRUE(balloon.partsApart().empty()) << "redrawn as one";
+}
+
 }  // namespace

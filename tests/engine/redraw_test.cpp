@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 
@@ -30,6 +32,7 @@ struct Scene {
   std::shared_ptr<Shape> looseMask;
   MovieClip* clip;
   Container* title;  // texts that may slide as one
+  Shape* balloon;    // a drawing in two parts apart: a body and, below it, its string
 
   static void square(Graphics& g, uint32_t rgb, double size) {
     g.beginFill(rgb);
@@ -91,6 +94,15 @@ struct Scene {
     clip = &static_cast<MovieClip&>(s.stage().addChild(made));
     clip->enterFirstFrame();
     clip->stop();
+    balloon = &s.add<Shape>();
+    balloon->graphics().beginFill(0xdd3366);
+    balloon->graphics().drawCircle(0, 0, 30);
+    balloon->graphics().endFill();
+    balloon->graphics().lineStyle(4, 0x333333);
+    balloon->graphics().moveTo(0, 32);
+    balloon->graphics().curveTo(14, 100, -6, 180);
+    balloon->graphics().curveTo(-14, 220, 6, 260);
+    balloon->setPosition(1180.3, 380.6);
     title = &s.add<Container>();
     title->setPosition(560.7, 420.4);
     for (int i = 0; i < 4; ++i) {
@@ -237,6 +249,18 @@ INSTANTIATE_TEST_SUITE_P(
                  auto& word = static_cast<TextField&>(*c.title->children()[2]);
                  word.setText(word.text() + "s");
                }},
+        Change{"DrawingInPartsRoseAndTilted",
+               [](Scene& c) {
+                 c.balloon->setPosition(c.balloon->x() + 3.4, c.balloon->y() - 17.2);
+                 c.balloon->setRotation(c.balloon->rotation() == 0 ? 6 : 0);
+               }},
+        Change{"DrawingInPartsRedrawnAsOne",
+               [](Scene& c) {
+                 auto& g = c.balloon->graphics();
+                 g.clear();
+                 g.beginFill(0x3366dd);
+                 g.drawRect(-30, -30, 60, 300);
+               }},
         Change{"MovedWhileHidden",
                [](Scene& c) {
                  c.group->setVisible(false);
@@ -263,6 +287,26 @@ TEST(Redraw, AStillStageDrawsNothingAndAChangeOnlyItsPart) {
   EXPECT_LT(rects[0].height, 80 + 10);
   EXPECT_TRUE(scene.renderer.update(scene.s.stage(), cr).empty());
   cairo_destroy(cr);
+}
+
+// A drawing whose parts lie apart, moved, redraws where its parts stood and stand, not the
+// space between them.
+TEST(Redraw, ADrawingInPartsApartRedrawsOnlyItsParts) {
+  Scene scene;
+  auto target = std::make_shared<BitmapData>(1280, 720);
+  cairo_t* cr = cairo_create(target->surface());
+  scene.renderer.update(scene.s.stage(), cr, 1.0, 0, 0, true);
+  scene.balloon->setX(scene.balloon->x() + 10);
+  auto rects = scene.renderer.update(scene.s.stage(), cr);
+  cairo_destroy(cr);
+  auto redrawn = [&rects](int x, int y) {
+    return std::any_of(rects.begin(), rects.end(), [x, y](const PixelRect& r) {
+      return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    });
+  };
+  EXPECT_TRUE(redrawn(1160, 380));  // the body
+  EXPECT_TRUE(redrawn(1185, 500));  // the string
+  EXPECT_FALSE(redrawn(1216, 520)) << "beside the string, under the body's right side";
 }
 
 // A kind that paints from state of its own and forgets to say when that state changes: the
