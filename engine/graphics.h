@@ -68,9 +68,9 @@ class Graphics {
   Rect bounds() const;
   // Everything the drawing can cover when painted: mitred joins reach past half a stroke.
   Rect reach() const;
-  // The parts of the drawing that lie apart (a balloon and its string), each with all its paths
-  // can cover: where a change of the drawing's place or pose redraws it. Empty when one box
-  // round the whole drawing covers little more than its parts.
+  // The parts of the drawing that lie apart (a balloon and its string), each a box round all its
+  // paths can cover when painted: where a change of the drawing's place or pose redraws it.
+  // Empty when one box round the whole drawing covers little more than its parts.
   const std::vector<Rect>& partsApart() const;
   // Shape-accurate: inside a fill, or within half a stroke's thickness of a stroked line.
   bool hitTest(Point local) const;
