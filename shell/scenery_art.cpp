@@ -161,10 +161,14 @@ void drawSunRays(engine::Graphics& g) {
     g.drawPolygon({at(62, a - side), at(90, a), at(62, a + side)});
   }
   g.endFill();
+  // The rounded tips lie apart, so one fill holds them all: one pass of the rasteriser for the
+  // twelve, on each of the turns the sun is drawn at, rather than one each.
+  g.beginFill(kSunRay);
   for (int i = 0; i < kRays; ++i) {
     double a = i * 2 * std::numbers::pi / kRays;
-    fillCircle(g, 89 * std::sin(a), -89 * std::cos(a), 6, kSunRay);
+    g.drawCircle(89 * std::sin(a), -89 * std::cos(a), 6);
   }
+  g.endFill();
 }
 
 void drawMound(engine::Graphics& g) {

@@ -140,11 +140,13 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
       double end = kSettleFrom + 4 - twinkle.from;
       // A quarter turn, which shows the four-pointed star as it was, and two twinkles each
       // cycle, a step every other frame: from its second cycle on a sparkle shows poses it
-      // showed in its first.
+      // showed in its first. It pops in by the same steps and fades out rather than shrinking,
+      // so that its first and last frames add few poses to draw.
       int step = n / 2 % kTwinkleSteps;
       double twinkling = 0.8 + 0.2 * std::sin(step * 4 * std::numbers::pi / kTwinkleSteps + i);
-      double size = popOut(n / 8.0) * twinkling * std::min(1.0, (end - n) / 4.0);
-      return Transform{twinkle.at.x, twinkle.at.y, size, size, step * 90.0 / kTwinkleSteps, 1};
+      double size = popOut(2 * (n / 2) / 8.0) * twinkling;
+      double fade = std::clamp((end - n) / 4.0, 0.0, 1.0);
+      return Transform{twinkle.at.x, twinkle.at.y, size, size, step * 90.0 / kTwinkleSteps, fade};
     };
     root.place(sparkle);
   }
