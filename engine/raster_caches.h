@@ -352,8 +352,8 @@ class VectorRasters {
 // That is one copy a frame rather than one for each member, the members drawn offscreen and
 // faded, or the members drawn again at each size they pass. A group moves at an update that
 // finds it moved, faded or scaled evenly (turned no other way), with its members as at the
-// update before; it is drawn member by member as any other art once it stands, turns or
-// changes. The update after one that drew a group moving draws its place again, so that a group
+// update before, or at the first update that finds it fading or scaling after it stood; it is
+// drawn member by member as any other art once it stands, turns or changes. The update after one that drew a group moving draws its place again, so that a group
 // come to rest is drawn member by member over all of it; partial and full redraws choose alike,
 // by what the updates saw. Sliding, a group is worth its raster from a few members on; fading or
 // scaling, from one.
@@ -390,16 +390,19 @@ class GroupRasters {
     if (update != 0 && group.seenUpdate != update) {
       group.moving = false;
       // Only a group that moved may move on: one standing still is not looked into, and its
-      // first update in motion finds no members to compare with.
+      // first update in motion finds no members to compare with. Fading or scaling, it is
+      // drawn from its raster from that first update on, with its members as they are then:
+      // drawn member by member, its art would be drawn afresh at a scale it shows for one frame.
       bool moved = group.seenUpdate == 0 || !sameMatrix(m, group.seen) || alpha != group.seenAlpha;
       size_t members = moved ? signature(object, signature_) : 0;
       lookedInto = members > 0;
-      if (members > 0 && group.seenUpdate != 0 && group.signature == signature_) {
+      bool firstInMotion = group.signature.empty();
+      if (members > 0 && group.seenUpdate != 0 && (group.signature == signature_ || firstInMotion)) {
         std::optional<double> grown = evenScale(group.seen, m);
         bool slid = grown == 1.0 && (m.x0 != group.seen.x0 || m.y0 != group.seen.y0);
         bool faded = grown == 1.0 && alpha != group.seenAlpha;
         bool scaled = grown && *grown != 1.0;
-        group.moving = scaled || faded || (slid && (alpha < 1 || members >= kLeastMembers));
+        group.moving = scaled || faded || (!firstInMotion && slid && (alpha < 1 || members >= kLeastMembers));
       }
       if (members > 0) {
         group.signature = signature_;

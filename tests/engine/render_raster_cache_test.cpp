@@ -385,6 +385,41 @@ TEST(RenderRasterCache, AGroupGrowingALittlePastItsRasterIsStretchedNotDrawnAgai
   EXPECT_EQ(TextField::rastersDrawn(), drawnBefore) << "the text drawn again as the group grew past its raster";
 }
 
+// A group that stood and starts to shrink (a title going to its corner) is drawn from its raster
+// from its first update in motion: its text is drawn at no size it shows for one frame only.
+TEST(RenderRasterCache, AGroupStartingToShrinkIsDrawnFromItsRasterAtOnce) {
+  DrawingStage s;
+  auto& group = s.add<Container>();
+  group.setPosition(500, 300);
+  auto& word = s.addTo<TextField>(group, 260, 80, TextFormat{.size = 48});
+  word.setText("Sprout");
+  s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(100, 60);
+  // Something moving over it while it stands has it redrawn where it stands.
+  auto& spark = s.add<Bitmap>(std::make_shared<BitmapData>(30, 30, 0xffee55, 1.0));
+  Renderer renderer;
+  auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+  cairo_t* cr = cairo_create(target->surface());
+  for (int step = 0; step < 3; ++step) {
+    spark.setPosition(520 + 10 * step, 300);
+    renderer.update(s.stage(), cr, 1.0, 0, 0, step == 0);
+  }
+  uint64_t drawnBefore = TextField::rastersDrawn();
+  auto full = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+  for (double scale : {0.92, 0.85, 0.78, 0.7}) {
+    group.setScale(scale);
+    renderer.update(s.stage(), cr, 1.0, 0, 0, false);
+    cairo_surface_flush(target->surface());
+    cairo_t* fullCr = cairo_create(full->surface());
+    renderer.render(s.stage(), fullCr);
+    cairo_destroy(fullCr);
+    cairo_surface_flush(full->surface());
+    EXPECT_EQ(largestDifference(*target, *full), 0) << "partial and full redraws at scale " << scale;
+  }
+  cairo_destroy(cr);
+  // The group's raster is made at its full size, where the text's raster is the one it stood with.
+  EXPECT_EQ(TextField::rastersDrawn(), drawnBefore) << "the text drawn afresh at a size of the way";
+}
+
 // The stage's white is left out under an opaque backdrop only where the backdrop covers all
 // that is drawn: whatever the picture held before shows nowhere, not even along the backdrop's
 // edges where the window's scale leaves them part of a pixel.
