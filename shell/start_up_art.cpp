@@ -61,8 +61,11 @@ void placeStartUp(engine::TimelineBuilder& root, int first, int last) {
     engine::Point spot = kCloudSpots[i];
     engine::Placement cloud{4 + i, "", first, last, [width] { return std::make_shared<Cloud>(width); }, {},
                             {}};
+    // Drifting into their places on the menu by a step every other frame: as slow as they go,
+    // they look as smooth, and each is redrawn half as often.
     cloud.motion = [spot, speed, span = last - first](int n) {
-      return Transform{spot.x - (span - n) * speed, spot.y, 1, 1, 0, 1};
+      double still = 2 * std::ceil((span - n) / 2.0);
+      return Transform{spot.x - still * speed, spot.y, 1, 1, 0, 1};
     };
     root.place(cloud);
   }
