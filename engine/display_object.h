@@ -91,6 +91,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual Rect contentBounds() const { return {}; }
   // Every pixel its own drawing can touch, in its own space: the content and what spills over.
   virtual Rect inkBounds() const { return contentBounds(); }
+  // The same seen through `m` (from its own space to another's): the box round inkBounds()
+  // through m, or tighter where a kind knows where its ink lies.
+  virtual Rect inkBoundsThrough(const Matrix& m) const { return m.boxOf(inkBounds()); }
   // The parts of its own drawing that lie apart, when it is in such parts; otherwise none.
   virtual const std::vector<Rect>& inkParts() const;
   // Whether its own drawn pixels cover the point (its own space).
@@ -168,6 +171,7 @@ class Shape : public DisplayObject {
   const Graphics& graphics() const { return graphics_; }
   Rect contentBounds() const override { return graphics_.bounds(); }
   Rect inkBounds() const override { return graphics_.reach(); }
+  Rect inkBoundsThrough(const Matrix& m) const override { return graphics_.reachThrough(m); }
   const std::vector<Rect>& inkParts() const override { return graphics_.partsApart(); }
   bool hitContent(Point p) const override { return graphics_.hitTest(p); }
 
@@ -212,6 +216,7 @@ class Container : public DisplayObject {
 
   Rect contentBounds() const override { return graphics_.bounds(); }
   Rect inkBounds() const override { return graphics_.reach(); }
+  Rect inkBoundsThrough(const Matrix& m) const override { return graphics_.reachThrough(m); }
   bool hitContent(Point p) const override { return graphics_.hitTest(p); }
   Rect localBounds() const override;
   bool hitTestPoint(Point stagePoint) const override;

@@ -66,14 +66,24 @@ struct Matrix {
     if (std::abs(det) < 1e-12) return {0, 0, 0, 0, 0, 0};
     return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
   }
-  Rect apply(const Rect& r) const {
+  Rect apply(const Rect& r) const { return r.empty() ? Rect{} : boxOf(r); }
+  // The box round a box's corners; unlike apply(), a box around a straight line is kept (a
+  // hairline along it is drawn).
+  Rect boxOf(const Rect& r) const {
     Rect out;
-    if (r.empty()) return out;
+    if (!r.holdsPoints()) return out;
     out.add(apply(Point{r.left, r.top}));
     out.add(apply(Point{r.right, r.top}));
     out.add(apply(Point{r.left, r.bottom}));
     out.add(apply(Point{r.right, r.bottom}));
     return out;
+  }
+  // Whether it turns or skews: the box round a turned box holds more than the box turned.
+  bool turns() const { return b != 0 || c != 0; }
+  // The most it stretches a length, whichever way the length lies.
+  double stretch() const {
+    double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
   }
 };
 

@@ -240,12 +240,51 @@ Rect Graphics::bounds() const {
   return out;
 }
 
-Rect Graphics::reach() const {
+namespace {
+
+// How far past half a stroke its mitred joins may reach.
+double mitreReach(const std::vector<VectorPath>& paths) {
   double mitre = 0;
-  for (const auto& path : paths_) {
+  for (const auto& path : paths) {
     if (path.stroke && !path.stroke->round) mitre = std::max(mitre, path.stroke->thickness * 5);
   }
-  return bounds().inflated(mitre + 1);
+  return mitre;
+}
+
+}  // namespace
+
+Rect Graphics::reach() const { return bounds().inflated(mitreReach(paths_) + 1); }
+
+Rect Graphics::reachThrough(const Matrix& m) const {
+  if (!m.turns()) return m.boxOf(reach());
+  double stretch = m.stretch();
+  Rect out;
+  for (const auto& path : paths_) {
+    if (!path.fill && !path.stroke) continue;
+    // A curve lies within the hull of its ends and control points. A path that starts with no
+    // pen down starts from its origin.
+    Rect box;
+    if (!path.commands.empty() && path.commands.front().kind != PathCommand::Kind::Move) box.add(m.apply(Point{}));
+    for (const auto& c : path.commands) {
+      switch (c.kind) {
+        case PathCommand::Kind::Cubic:
+          box.add(m.apply(c.p3));
+          [[fallthrough]];
+        case PathCommand::Kind::Quad:
+          box.add(m.apply(c.p2));
+          [[fallthrough]];
+        case PathCommand::Kind::Move:
+        case PathCommand::Kind::Line:
+          box.add(m.apply(c.p1));
+          break;
+        case PathCommand::Kind::Close:
+          break;
+      }
+    }
+    if (path.stroke) box = box.inflated(path.stroke->thickness / 2 * stretch);
+    out.add(box);
+  }
+  return out.inflated((mitreReach(paths_) + 1) * stretch);
 }
 
 const std::vector<Rect>& Graphics::partsApart() const {

@@ -68,6 +68,11 @@ class Graphics {
   Rect bounds() const;
   // Everything the drawing can cover when painted: mitred joins reach past half a stroke.
   Rect reach() const;
+  // The same, painted through `m` (its own space to another's). Turned, it is the box round the
+  // drawing's own points turned, each path's stroke and the reach beyond round it: a disc turned
+  // an eighth of a turn covers no more than upright, though the box round its box is twice its
+  // size.
+  Rect reachThrough(const Matrix& m) const;
   // The parts of the drawing that lie apart (a balloon and its string), each a box round all its
   // paths can cover when painted: where a change of the drawing's place or pose redraws it.
   // Empty when one box round the whole drawing covers little more than its parts.

@@ -87,9 +87,7 @@ void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, doubl
   cairo_restore(cr);
 }
 
-std::optional<PixelRect> rasterBox(const Rect& local, const cairo_matrix_t& turn, int mostSide) {
-  if (local.empty()) return std::nullopt;
-  Rect device = Matrix{turn.xx, turn.yx, turn.xy, turn.yy, 0, 0}.apply(local);
+std::optional<PixelRect> rasterBox(const Rect& device, int mostSide) {
   if (device.empty()) return std::nullopt;
   double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
   double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
@@ -119,7 +117,8 @@ cairo_matrix_t rasterTurn(const cairo_matrix_t& device) {
 
 DeviceRaster paintRaster(const Rect& local, const cairo_matrix_t& turn, int mostSide,
                          const std::function<void(cairo_t*)>& paint) {
-  std::optional<PixelRect> box = rasters::rasterBox(local, turn, mostSide);
+  std::optional<PixelRect> box =
+      rasters::rasterBox(Matrix{turn.xx, turn.yx, turn.xy, turn.yy, 0, 0}.apply(local), mostSide);
   if (!box) return {};
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box->width, box->height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

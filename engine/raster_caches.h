@@ -40,9 +40,9 @@ struct OpaqueCore {
 void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, double alpha,
                 const OpaqueCore* core = nullptr);
 
-// The whole device pixels, one to spare on each side, that a local box covers at the turn and
-// scale of `turn`; none when the box is empty or they would be more than `mostSide` on a side.
-std::optional<PixelRect> rasterBox(const Rect& local, const cairo_matrix_t& turn, int mostSide);
+// The whole device pixels, one to spare on each side, round a box of the device; none when the
+// box is empty or they would be more than `mostSide` on a side.
+std::optional<PixelRect> rasterBox(const Rect& device, int mostSide);
 
 // Draws into a raster that stands at `box` of the device, at the turn and scale of `turn`.
 void paintInto(cairo_surface_t* surface, const PixelRect& box, const cairo_matrix_t& turn,
@@ -207,7 +207,8 @@ class VectorRasters {
     Pose pose{turn, nullptr, 0, 0, {}, frame};
     cairo_matrix_t m;
     cairo_matrix_init(&m, turn.xx, turn.yx, turn.xy, turn.yy, 0, 0);
-    std::optional<PixelRect> box = rasterBox(graphics.reach(), m, kMostSide);
+    std::optional<PixelRect> box =
+        rasterBox(graphics.reachThrough(Matrix{turn.xx, turn.yx, turn.xy, turn.yy, 0, 0}), kMostSide);
     if (!box) return pose;
     size_t bytes = size_t(box->width) * size_t(box->height) * 4;
     if (bytes > kBudgetBytes) return pose;

@@ -37,17 +37,6 @@ DisplayObject* Stage::find(uint64_t id) const {
 
 namespace {
 
-// Unlike Matrix::apply, a box around a straight line is kept: a hairline along it is drawn.
-Rect stageBox(const Matrix& m, const Rect& r) {
-  Rect out;
-  if (!r.holdsPoints()) return out;
-  out.add(m.apply(Point{r.left, r.top}));
-  out.add(m.apply(Point{r.right, r.top}));
-  out.add(m.apply(Point{r.left, r.bottom}));
-  out.add(m.apply(Point{r.right, r.bottom}));
-  return out;
-}
-
 void addTo(std::vector<Rect>& damage, const Rect& area) {
   if (area.holdsPoints()) damage.push_back(area);
 }
@@ -92,8 +81,8 @@ Rect Stage::settle(DisplayObject& o, const Matrix& toStage, bool redraw, std::ve
   if (o.visible_ && local.drawable()) {
     Matrix m = local.then(toStage);
     if (held) m = button->pressedLook().then(m);
-    area = stageBox(m, o.inkBounds());
-    for (const Rect& part : o.inkParts()) o.paintedParts_.push_back(stageBox(m, part));
+    area = o.inkBoundsThrough(m);
+    for (const Rect& part : o.inkParts()) o.paintedParts_.push_back(m.boxOf(part));
     if (auto* container = dynamic_cast<Container*>(&o)) {
       for (const auto& child : container->children()) area.add(settle(*child, m, redraw, damage));
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/bitmap.h"
@@ -383,6 +385,71 @@ TEST(RenderRasterCache, AGroupGrowingALittlePastItsRasterIsStretchedNotDrawnAgai
   }
   cairo_destroy(cr);
   EXPECT_EQ(TextField::rastersDrawn(), drawnBefore) << "the text drawn again as the group grew past its raster";
+}
+
+// Turned, a drawing reaches where its own points turned reach, and a stroke and a pixel round
+// them: every pixel it paints lies there, and a disc turned an eighth of a turn reaches little
+// further than upright, not as far as the box round its turned box.
+TEST(RenderRasterCache, ATurnedDrawingReachesNoFurtherThanItsTurnedPoints) {
+  struct Drawing {
+    const char* name;
+    std::function<void(Graphics&)> draw;
+  };
+  const Drawing drawings[] = {
+      {"a disc", [](Graphics& g) { g.beginFill(0x3366cc); g.drawCircle(10, -20, 50); }},
+      {"mitred square-capped zigzag",
+       [](Graphics& g) {
+         g.lineStyle(12, 0x000000, 1.0, false);
+         g.moveTo(-60, 40);
+         g.lineTo(-20, -50);
+         g.lineTo(20, 40);
+         g.lineTo(60, -50);
+       }},
+      {"a thick round-capped line",
+       [](Graphics& g) {
+         g.lineStyle(30, 0x884422);
+         g.moveTo(-50, 10);
+         g.lineTo(50, 10);
+       }},
+      // Its first curve starts where the pen stands, at the drawing's origin.
+      {"a leaf drawn from the origin",
+       [](Graphics& g) {
+         g.beginFill(0x33aa44);
+         g.lineStyle(5, 0x114422);
+         g.cubicTo(30, -90, 100, -60, 90, 10);
+         g.curveTo(40, 30, 0, 0);
+       }},
+  };
+  for (const Drawing& drawing : drawings) {
+    Graphics g;
+    drawing.draw(g);
+    for (double degrees : {0.0, 15.0, 45.0, 80.0, 200.0}) {
+      double a = degrees * std::numbers::pi / 180, k = 1.5;
+      Matrix m{k * std::cos(a), k * std::sin(a), -k * std::sin(a), k * std::cos(a), 200, 200};
+      BitmapData target(400, 400);
+      cairo_t* cr = cairo_create(target.surface());
+      cairo_matrix_t cm;
+      cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+      cairo_set_matrix(cr, &cm);
+      paintGraphics(cr, g);
+      cairo_destroy(cr);
+      cairo_surface_flush(target.surface());
+      Rect painted;
+      for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+          if (target.pixel(x, y) >> 24) painted.add(Rect::of(x, y, 1, 1));
+        }
+      }
+      Rect reach = g.reachThrough(m);
+      ASSERT_TRUE(painted.holdsPoints()) << drawing.name;
+      EXPECT_TRUE(reach.left <= painted.left && reach.top <= painted.top && reach.right >= painted.right &&
+                  reach.bottom >= painted.bottom)
+          << drawing.name << " at " << degrees << " degrees paints outside its reach";
+      if (std::string(drawing.name) == "a disc") {
+        EXPECT_LE(reach.width(), painted.width() * 1.15) << "at " << degrees << " degrees";
+      }
+    }
+  }
 }
 
 // A group that stood and starts to shrink (a title going to its corner) is drawn from its raster
