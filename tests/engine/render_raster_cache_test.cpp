@@ -361,16 +361,21 @@ TEST(RenderRasterCache, AGroupGrowingOrShrinkingShowsAsDrawnAfreshOnceAtRest) {
   }
 }
 
+// A group at (500, 300) of a word and a small picture beside it.
+Container& addWordGroup(DrawingStage& s, const char* words) {
+  auto& group = s.add<Container>();
+  group.setPosition(500, 300);
+  s.addTo<TextField>(group, 260, 80, TextFormat{.size = 48}).setText(words);
+  s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(100, 60);
+  return group;
+}
+
 // A group growing a little past the size of its raster, as a button beating or a picture
 // popping past its full size, is stretched from that raster while it moves: nothing of it is
 // drawn again.
 TEST(RenderRasterCache, AGroupGrowingALittlePastItsRasterIsStretchedNotDrawnAgain) {
   DrawingStage s;
-  auto& group = s.add<Container>();
-  group.setPosition(500, 300);
-  auto& word = s.addTo<TextField>(group, 260, 80, TextFormat{.size = 48});
-  word.setText("go");
-  s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(100, 60);
+  auto& group = addWordGroup(s, "go");
   s.addTo<Bitmap>(group, std::make_shared<BitmapData>(30, 30, 0x2244aa, 1.0)).setPosition(-100, 60);
   s.addTo<Bitmap>(group, std::make_shared<BitmapData>(20, 30, 0xaa4422, 1.0)).setPosition(0, 90);
   Renderer renderer;
@@ -456,11 +461,7 @@ TEST(RenderRasterCache, ATurnedDrawingReachesNoFurtherThanItsTurnedPoints) {
 // from its first update in motion: its text is drawn at no size it shows for one frame only.
 TEST(RenderRasterCache, AGroupStartingToShrinkIsDrawnFromItsRasterAtOnce) {
   DrawingStage s;
-  auto& group = s.add<Container>();
-  group.setPosition(500, 300);
-  auto& word = s.addTo<TextField>(group, 260, 80, TextFormat{.size = 48});
-  word.setText("Sprout");
-  s.addTo<Bitmap>(group, std::make_shared<BitmapData>(40, 30, 0x22aa44, 1.0)).setPosition(100, 60);
+  auto& group = addWordGroup(s, "Sprout");
   // Something moving over it while it stands has it redrawn where it stands.
   auto& spark = s.add<Bitmap>(std::make_shared<BitmapData>(30, 30, 0xffee55, 1.0));
   Renderer renderer;
