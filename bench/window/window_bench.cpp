@@ -1,8 +1,8 @@
 // The real windowed program under an X server, as a user's machine runs it, on each screen it
-// visits in one session: the start-up animation, the home menu while its hidden exit panel
-// plays its hint and then still, a letter lesson with its narration and clips moving and then
-// at rest, the memory game with a card tapped each second, a scratch card rubbed and a
-// colouring page coloured by a finger. Each figure is CPU time per
+// visits in one session: the start-up animation (the median of it over several launches), the
+// home menu while its hidden exit panel plays its hint and then still, a letter lesson with its
+// narration and clips moving and then at rest, the memory game with a card tapped each second,
+// a scratch card rubbed and a colouring page coloured by a finger. Each figure is CPU time per
 // frame of the app process (all its threads, then its main thread alone, which ticks and draws;
 // the others are SDL's audio and the like) as a multiple of one in-cache copy of a 1280 x 720
 // ARGB frame buffer timed here in the same run (the median of many copies, buffers warm). The X
@@ -335,16 +335,11 @@ int main(int argc, char** argv) {
   // Windows come and go under the poll (a program ending, one starting): not a failure here.
   XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
 
-  std::vector<double> launches;
-  for (int i = 0; i < 5; ++i) {
-    App app(sprout, x);
-    if (auto first = app.waitForFirstFrame()) launches.push_back(*first);
-  }
-
   std::vector<Figure> figures;
   double peak = 0, session = 0;
   pid_t server = display.server;
-  auto measure = [&](App& app, const std::string& screen, double span, const std::function<void(double)>& during) {
+  auto measureOnce = [&](App& app, const std::string& screen, double span,
+                         const std::function<void(double)>& during) -> Figure {
     CpuMeter appCpu(app.pid());
     std::optional<CpuMeter> serverCpu;
     if (server) serverCpu.emplace(server);
@@ -357,20 +352,43 @@ int main(int argc, char** argv) {
     }
     double elapsed = since(start);
     double frames = elapsed * engine::kFramesPerSecond;
-    figures.push_back({screen, appCpu.seconds() / frames * 1e3, appCpu.seconds(true) / frames * 1e3,
-                       serverCpu ? serverCpu->seconds() / frames * 1e3 : 0});
+    return {screen, appCpu.seconds() / frames * 1e3, appCpu.seconds(true) / frames * 1e3,
+            serverCpu ? serverCpu->seconds() / frames * 1e3 : 0};
+  };
+  auto measure = [&](App& app, const std::string& screen, double span, const std::function<void(double)>& during) {
+    figures.push_back(measureOnce(app, screen, span, during));
   };
   auto idle = [](double) {};
+  const double startUp = Guide().secondsInScene();
+  // The start-up is measured on each of several launches, and the median shown: it runs for
+  // three seconds, and one run of it moves by a quarter with what else the machine does.
+  std::vector<double> launches;
+  std::vector<Figure> startUps;
+  for (int i = 0; i < 5; ++i) {
+    App app(sprout, x);
+    if (auto first = app.waitForFirstFrame()) {
+      launches.push_back(*first);
+      startUps.push_back(measureOnce(app, "", startUp - 0.2, idle));
+    }
+  }
   {
     Guide guide;
-    double startUp = guide.secondsInScene();
+    guide.secondsInScene();
     App app(sprout, x);
     if (!app.waitForFirstFrame()) {
       std::cerr << "sprout_window_bench: the window never showed a picture\n";
       return 1;
     }
     auto entered = Clock::now();
-    measure(app, "start-up animation", startUp - 0.2, idle);
+    startUps.push_back(measureOnce(app, "", startUp - 0.2, idle));
+    auto median = [&startUps](double Figure::*column) {
+      std::vector<double> values;
+      for (const Figure& f : startUps) values.push_back(f.*column);
+      std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+      return values[values.size() / 2];
+    };
+    figures.push_back({"start-up animation, median of " + std::to_string(startUps.size()), median(&Figure::appMs),
+                       median(&Figure::mainMs), median(&Figure::serverMs)});
     // On the menu the hidden exit panel plays its hint (a hand tapping its play sign, for a
     // child who opens it): measured while it plays and once it is over.
     constexpr double kFrame = 1.0 / engine::kFramesPerSecond;
