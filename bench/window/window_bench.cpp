@@ -305,12 +305,16 @@ struct Figure {
   double appMs, mainMs, serverMs;
 };
 
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
 double medianCopySeconds() {
   bench::FrameBufferCopy copy;
   std::vector<double> times;
   for (int i = 0; i < 2001; ++i) times.push_back(copy.seconds());
-  std::nth_element(times.begin(), times.begin() + 1000, times.end());
-  return times[1000];
+  return median(std::move(times));
 }
 
 }  // namespace
@@ -373,7 +377,7 @@ int main(int argc, char** argv) {
   }
   {
     Guide guide;
-    guide.secondsInScene();
+    guide.secondsInScene();  // to the menu, where the session goes on
     App app(sprout, x);
     if (!app.waitForFirstFrame()) {
       std::cerr << "sprout_window_bench: the window never showed a picture\n";
@@ -381,14 +385,13 @@ int main(int argc, char** argv) {
     }
     auto entered = Clock::now();
     startUps.push_back(measureOnce(app, "", startUp - 0.2, idle));
-    auto median = [&startUps](double Figure::*column) {
+    auto middle = [&startUps](double Figure::*column) {
       std::vector<double> values;
       for (const Figure& f : startUps) values.push_back(f.*column);
-      std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
-      return values[values.size() / 2];
+      return median(std::move(values));
     };
-    figures.push_back({"start-up animation, median of " + std::to_string(startUps.size()), median(&Figure::appMs),
-                       median(&Figure::mainMs), median(&Figure::serverMs)});
+    figures.push_back({"start-up animation, median of " + std::to_string(startUps.size()), middle(&Figure::appMs),
+                       middle(&Figure::mainMs), middle(&Figure::serverMs)});
     // On the menu the hidden exit panel plays its hint (a hand tapping its play sign, for a
     // child who opens it): measured while it plays and once it is over.
     constexpr double kFrame = 1.0 / engine::kFramesPerSecond;
@@ -479,11 +482,11 @@ int main(int argc, char** argv) {
     std::printf("%-42s %13.3f %9.2f %12.3f %9.2f %12.3f\n", f.screen.c_str(), f.appMs, f.appMs / copy, f.mainMs,
                 f.mainMs / copy, f.serverMs);
   }
-  std::sort(launches.begin(), launches.end());
+
   std::printf("\npeak memory of the window: %.1f MB (over its %.0f s on the screens above)\n", peak, session);
   if (!launches.empty()) {
-    std::printf("exec to first frame on screen: %.3f s (median of %zu, fastest %.3f s)\n", launches[launches.size() / 2],
-                launches.size(), launches.front());
+    std::printf("exec to first frame on screen: %.3f s (median of %zu, fastest %.3f s)\n", median(launches),
+                launches.size(), *std::min_element(launches.begin(), launches.end()));
   }
   XCloseDisplay(x);
   return 0;
