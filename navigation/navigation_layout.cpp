@@ -284,9 +284,11 @@ void placeBackdrops(engine::TimelineBuilder& root) {
 }
 
 // The start-up ends on the first menu as it will stand: its tiles and sound toggle come in as
-// pictures over the last frames, so that the hand-over to the menu shows no jump.
+// pictures over the last frames, so that the hand-over to the menu shows no jump. They rise in
+// one after another, a frame apart, so that each tile's art is drawn for the first time on a
+// frame of its own rather than all of it on one frame.
 void placeMenuArrival(engine::TimelineBuilder& root) {
-  constexpr int kFrom = 64, kFrames = 14;
+  constexpr int kFrom = 64, kFrames = 7;
   auto arriving = [](Point at, int delay) {
     return [at, delay](int n) {
       double t = std::clamp((n - delay) / double(kFrames), 0.0, 1.0);
@@ -306,11 +308,11 @@ void placeMenuArrival(engine::TimelineBuilder& root) {
     art::Face face = entryFace(kHomeMenu[i]);
     face.width = face.height = kHomeTile;
     engine::Placement tile{kTileDepth + int(i), "", first, last, still(art::button(face)), {}, {}};
-    tile.motion = arriving(kHomeMenuAt[i], 0);
+    tile.motion = arriving(kHomeMenuAt[i], int(i));
     root.place(tile);
   }
   engine::Placement toggle{kCornerDepth + 3, "", first, last, still(art::button(toggleOnFace())), {}, {}};
-  toggle.motion = arriving(kToggleCorner, 0);
+  toggle.motion = arriving(kToggleCorner, int(kHomeMenu.size()));
   root.place(toggle);
 }
 
