@@ -9,6 +9,7 @@ namespace engine {
 struct Point {
   double x = 0;
   double y = 0;
+  bool operator==(const Point&) const = default;
 };
 
 // Axis-aligned box. A box that holds no point at all unions as the identity; a box around a

@@ -14,12 +14,14 @@ class DisplayObject;
 struct Color {
   uint32_t rgb = 0x000000;
   double alpha = 1.0;
+  bool operator==(const Color&) const = default;
 };
 
 struct StrokeStyle {
   double thickness = 1.0;
   Color color;
   bool round = true;  // round caps and joins; otherwise square caps, mitre joins
+  bool operator==(const StrokeStyle&) const = default;
 };
 
 // One drawing command of a path. Curves keep their control points so that the renderer draws
@@ -28,6 +30,7 @@ struct PathCommand {
   enum class Kind { Move, Line, Quad, Cubic, Close };
   Kind kind;
   Point p1, p2, p3;  // Move/Line: p1; Quad: p1 control, p2 end; Cubic: p1, p2 controls, p3 end
+  bool operator==(const PathCommand&) const = default;
 };
 
 // A run of commands that share one fill and one stroke.
@@ -35,6 +38,7 @@ struct VectorPath {
   std::optional<Color> fill;
   std::optional<StrokeStyle> stroke;
   std::vector<PathCommand> commands;
+  bool operator==(const VectorPath&) const = default;
 };
 
 // Vector drawing into a shape: the pen API of a display object's graphics. Fills use the

@@ -87,6 +87,37 @@ void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, doubl
   cairo_restore(cr);
 }
 
+uint64_t hashOf(const std::vector<VectorPath>& drawing) {
+  uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a
+  auto mix = [&hash](const auto& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof(value); ++i) hash = (hash ^ bytes[i]) * 0x100000001b3u;
+  };
+  auto mixColor = [&](const Color& c) {
+    mix(c.rgb);
+    mix(c.alpha);
+  };
+  for (const VectorPath& path : drawing) {
+    mix(path.fill.has_value());
+    if (path.fill) mixColor(*path.fill);
+    mix(path.stroke.has_value());
+    if (path.stroke) {
+      mix(path.stroke->thickness);
+      mixColor(path.stroke->color);
+      mix(path.stroke->round);
+    }
+    mix(path.commands.size());
+    for (const PathCommand& c : path.commands) {
+      mix(c.kind);
+      for (const Point& p : {c.p1, c.p2, c.p3}) {
+        mix(p.x);
+        mix(p.y);
+      }
+    }
+  }
+  return hash;
+}
+
 std::optional<PixelRect> rasterBox(const Rect& device, int mostSide) {
   if (device.empty()) return std::nullopt;
   double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;

@@ -44,6 +44,9 @@ void copyRaster(cairo_t* cr, cairo_surface_t* surface, double x, double y, doubl
 // box is empty or they would be more than `mostSide` on a side.
 std::optional<PixelRect> rasterBox(const Rect& device, int mostSide);
 
+// A hash of a drawing's paths, their fills and strokes: drawings alike hash alike.
+uint64_t hashOf(const std::vector<VectorPath>& drawing);
+
 // Draws into a raster that stands at `box` of the device, at the turn and scale of `turn`.
 void paintInto(cairo_surface_t* surface, const PixelRect& box, const cairo_matrix_t& turn,
                const std::function<void(cairo_t*)>& paint);
@@ -97,6 +100,11 @@ class StageWhite {
 // A drawing keeps a raster for each of the last few turns and scales it was drawn at (its
 // poses, matched exactly), so that art whose motion repeats (a sun turning round, a balloon
 // tilting to and fro) is drawn once for each pose in its first cycle and copied after.
+//
+// Drawings alike share their rasters: a screen that replaces another with the same art (the
+// first menu arriving over the start-up's last frame, a backdrop drawn again by the next
+// screen) copies what the one before drew rather than drawing it again. A raster shared is
+// never drawn into again; its bytes are counted once, and freed with its last holder.
 class VectorRasters {
  public:
   static constexpr size_t kBudgetBytes = size_t(96) << 20;
@@ -130,6 +138,8 @@ class VectorRasters {
     if (entry.version != graphics.version()) {
       releaseAll(entry);
       entry.version = graphics.version();
+      entry.drawing = graphics.paths();
+      entry.drawingHash = hashOf(entry.drawing);
     }
     cairo_matrix_t snapped = rasterTurn(m);
     Turn turn{snapped.xx, snapped.yx, snapped.xy, snapped.yy};
@@ -195,6 +205,10 @@ class VectorRasters {
     uint64_t version = 0;     // of the graphics its poses show
     std::vector<Pose> poses;  // each of another turn
     uint64_t lastFrame = 0;
+    // What the poses show, to find a drawing alike: the graphics may be gone while its entry
+    // waits to be forgotten.
+    std::vector<VectorPath> drawing;
+    uint64_t drawingHash = 0;
   };
 
   static size_t bytesOf(cairo_surface_t* surface) {
@@ -212,10 +226,13 @@ class VectorRasters {
     if (!box) return pose;
     size_t bytes = size_t(box->width) * size_t(box->height) * 4;
     if (bytes > kBudgetBytes) return pose;
+    const Pose* alike = poseAlike(entry, turn);
     while (Pose* oldest = leastRecentToDrop(entry, turn, bytes)) {
-      // Art that turns or grows frame by frame is drawn again into a raster it had, when it fits.
+      // Art that turns or grows frame by frame is drawn again into a raster it had, when it fits
+      // and no other drawing shows it.
       cairo_surface_t* old = oldest->surface;
-      if (!pose.surface && old && cairo_image_surface_get_width(old) == box->width && cairo_image_surface_get_height(old) == box->height) {
+      if (!alike && !pose.surface && old && cairo_surface_get_reference_count(old) == 1 &&
+          cairo_image_surface_get_width(old) == box->width && cairo_image_surface_get_height(old) == box->height) {
         pose.surface = old;
         oldest->surface = nullptr;
         cairo_t* clear = cairo_create(old);
@@ -226,6 +243,12 @@ class VectorRasters {
         release(*oldest);
       }
       entry.poses.erase(entry.poses.begin() + (oldest - entry.poses.data()));
+    }
+    if (alike) {
+      pose = *alike;
+      pose.lastFrame = frame;
+      cairo_surface_reference(pose.surface);
+      return pose;
     }
     if (!pose.surface) {
       if (!makeRoom(bytes, frame)) return pose;
@@ -243,6 +266,17 @@ class VectorRasters {
     pose.offsetY = box->y;
     pose.opaqueCore = OpaqueCore::of(pose.surface, opaqueCore(pose.surface));
     return pose;
+  }
+
+  // Another drawing's raster of the same drawing at `turn`, if one is held.
+  const Pose* poseAlike(const Entry& entry, const Turn& turn) const {
+    for (const auto& [graphics, other] : entries_) {
+      if (&other == &entry || other.drawingHash != entry.drawingHash || !(other.drawing == entry.drawing)) continue;
+      for (const Pose& pose : other.poses) {
+        if (pose.surface && pose.turn == turn) return &pose;
+      }
+    }
+    return nullptr;
   }
 
   // The pose to drop before one of `bytes` at `turn` is kept: the least recently drawn when the
@@ -331,8 +365,9 @@ class VectorRasters {
   }
 
   void release(Pose& pose) {
-    bytes_ -= bytesOf(pose.surface);
-    if (pose.surface) cairo_surface_destroy(pose.surface);
+    if (!pose.surface) return;
+    if (cairo_surface_get_reference_count(pose.surface) == 1) bytes_ -= bytesOf(pose.surface);
+    cairo_surface_destroy(pose.surface);
     pose.surface = nullptr;
   }
 

@@ -245,6 +245,59 @@ TEST(RenderRasterCache, ADrawingIsRasterisedOncePerPoseItComesBackTo) {
   }
 }
 
+// Two drawings alike (a screen's backdrop and the next screen's) share one raster, which neither
+// draws into again for itself: here the first, large enough that its second pose takes the room
+// of its first, turns a quarter so that it would redraw that raster, of the same size, in place.
+// The bytes of a shared raster are counted once, and none are left once both are forgotten.
+TEST(RenderRasterCache, DrawingsAlikeShareOneRasterThatNeitherRedrawsForItself) {
+  using rasters::VectorRasters;
+  auto draw = [](Graphics& g, uint32_t rgb) {
+    g.beginFill(rgb);
+    g.drawRect(-650, -650, 1300, 1300);
+    g.beginFill(0xcc3355);
+    g.drawCircle(-500, -500, 80);  // a quarter turn moves it to another corner
+  };
+  Shape turning, standing, other;
+  draw(turning.graphics(), 0x3366cc);
+  draw(standing.graphics(), 0x3366cc);
+  draw(other.graphics(), 0x44aa66);
+  auto target = std::make_shared<BitmapData>(1400, 1400);
+  auto show = [&](VectorRasters& rasters, const Shape& shape, double degrees, uint64_t frame) {
+    cairo_t* cr = cairo_create(target->surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_translate(cr, 700, 700);
+    cairo_rotate(cr, degrees * std::numbers::pi / 180);
+    rasters.draw(cr, shape.graphics(), 1.0, frame, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target->surface());
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < target->height(); ++y) {
+      for (int x = 0; x < target->width(); ++x) pixels.push_back(target->pixel(x, y));
+    }
+    return pixels;
+  };
+  VectorRasters alone;
+  auto upright = show(alone, standing, 0, 1);
+  const size_t oneRaster = alone.bytesHeld();
+
+  VectorRasters rasters;
+  show(rasters, turning, 0, 1);
+  show(rasters, standing, 0, 1);
+  EXPECT_EQ(rasters.rastersDrawn(), 1u);
+  EXPECT_EQ(rasters.bytesHeld(), oneRaster);
+  show(rasters, other, 0, 1);
+  EXPECT_EQ(rasters.rastersDrawn(), 2u) << "a drawing of another colour is another raster";
+
+  show(rasters, turning, 90, 2);
+  EXPECT_TRUE(show(rasters, standing, 0, 2) == upright) << "the standing drawing shows what it showed, not the turned one";
+  EXPECT_EQ(rasters.rastersDrawn(), 3u);
+
+  rasters.endFrame(3 + VectorRasters::kKeepFrames);
+  EXPECT_EQ(rasters.bytesHeld(), 0u);
+}
+
 // A group of texts that slides or fades is drawn from one raster of it while it does; what shows
 // is what its members show now, at the group's opacity now, whatever changed in them meanwhile.
 TEST(RenderRasterCache, ASlidingOrFadingGroupShowsItsMembersAsTheyAreNow) {
