@@ -5,9 +5,9 @@
 // a scratch card rubbed and a colouring page coloured by a finger. Each figure is CPU time per
 // frame of the app process (all its threads, then its main thread alone, which ticks and draws;
 // the others are SDL's audio and the like) as a multiple of one in-cache copy of a 1280 x 720
-// ARGB frame buffer timed here in the same run (the median of many copies, buffers warm). The X
-// server's own CPU time per frame is shown beside them, then the window's peak memory and the
-// time from exec to the first frame on screen.
+// ARGB frame buffer timed here in the same run (the median of many copies, buffers warm, taken
+// after each screen). The X server's own CPU time per frame is shown beside them, then the
+// window's peak memory and the time from exec to the first frame on screen.
 //
 // Usage: sprout_window_bench SPROUT [SECONDS_PER_SCREEN]
 // With no DISPLAY it starts its own Xvfb. Taps go through xdotool, at the points where the
@@ -310,13 +310,6 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-double medianCopySeconds() {
-  bench::FrameBufferCopy copy;
-  std::vector<double> times;
-  for (int i = 0; i < 2001; ++i) times.push_back(copy.seconds());
-  return median(std::move(times));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -342,6 +335,11 @@ int main(int argc, char** argv) {
   std::vector<Figure> figures;
   double peak = 0, session = 0;
   pid_t server = display.server;
+  // The yardstick is timed after each screen, so that it sees the machine as the screens did
+  // over the whole run, not only as it is at the end.
+  bench::FrameBufferCopy copy;
+  std::vector<double> copySeconds;
+  constexpr int kCopiesAfterEachScreen = 401;
   auto measureOnce = [&](App& app, const std::string& screen, double span,
                          const std::function<void(double)>& during) -> Figure {
     CpuMeter appCpu(app.pid());
@@ -356,6 +354,7 @@ int main(int argc, char** argv) {
     }
     double elapsed = since(start);
     double frames = elapsed * engine::kFramesPerSecond;
+    for (int i = 0; i < kCopiesAfterEachScreen; ++i) copySeconds.push_back(copy.seconds());
     return {screen, appCpu.seconds() / frames * 1e3, appCpu.seconds(true) / frames * 1e3,
             serverCpu ? serverCpu->seconds() / frames * 1e3 : 0};
   };
@@ -474,13 +473,15 @@ int main(int argc, char** argv) {
     session = since(entered);
   }
 
-  double copy = medianCopySeconds() * 1e3;
-  std::printf("yardstick: one 1280x720 ARGB frame-buffer copy, in cache: %.3f ms (median of 2001)\n\n", copy);
+  const size_t copies = copySeconds.size();
+  const double yardstick = median(std::move(copySeconds)) * 1e3;
+  std::printf("yardstick: one 1280x720 ARGB frame-buffer copy, in cache: %.3f ms (median of %zu, %d after each screen)\n\n",
+              yardstick, copies, kCopiesAfterEachScreen);
   std::printf("%-42s %13s %9s %12s %9s %12s\n", "screen", "app ms/frame", "x copies", "main thread", "x copies",
               "X server ms");
   for (const auto& f : figures) {
-    std::printf("%-42s %13.3f %9.2f %12.3f %9.2f %12.3f\n", f.screen.c_str(), f.appMs, f.appMs / copy, f.mainMs,
-                f.mainMs / copy, f.serverMs);
+    std::printf("%-42s %13.3f %9.2f %12.3f %9.2f %12.3f\n", f.screen.c_str(), f.appMs, f.appMs / yardstick, f.mainMs,
+                f.mainMs / yardstick, f.serverMs);
   }
 
   std::printf("\npeak memory of the window: %.1f MB (over its %.0f s on the screens above)\n", peak, session);
