@@ -94,11 +94,6 @@ void drawKnoll(engine::Graphics& g) {
   g.endFill();
 }
 
-void drawHills(engine::Graphics& g) {
-  drawFarHills(g);
-  drawNearHills(g);
-}
-
 void drawNearHills(engine::Graphics& g) {
   g.noStroke();
   g.beginFill(kNearHill);
@@ -286,8 +281,8 @@ std::shared_ptr<engine::Shape> shapeOf(void (*draw)(engine::Graphics&)) {
 }
 
 Sun::Sun() : Container("Sun") {
-  drawSunRays(graphics());
-  drawSunFace(graphics());
+  addChild(shapeOf(drawSunRays));
+  addChild(shapeOf(drawSunFace));
 }
 
 SproutTitle::SproutTitle() : Container("SproutTitle") {

@@ -20,7 +20,6 @@ inline constexpr double kMascotScale = 0.55;
 void drawSky(engine::Graphics& g);
 // Two rows of rolling hills along the bottom of the stage, far and near, with flowers on the
 // nearer one.
-void drawHills(engine::Graphics& g);
 void drawFarHills(engine::Graphics& g);
 void drawNearHills(engine::Graphics& g);
 // A round knoll in the far hills' green, its top at the origin.
@@ -64,7 +63,8 @@ class SproutTitle : public engine::Container {
   SproutTitle();
 };
 
-// The smiling sun, still.
+// The smiling sun, still: its rays and face drawn apart, as the turning sun's are, so that a menu
+// shown over the start-up's last frame shares their rasters.
 class Sun : public engine::Container {
  public:
   Sun();

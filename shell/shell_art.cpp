@@ -84,7 +84,9 @@ MenuBackdrop::MenuBackdrop(bool withMascot) : Container("MenuBackdrop") {
     auto& cloud = addChild(std::make_shared<art::Cloud>(art::kCloudWidths[i]));
     cloud.setPosition(art::kCloudSpots[i].x, art::kCloudSpots[i].y);
   }
-  addChild(art::shapeOf(art::drawHills));
+  // Far and near apart, as the start-up draws them, for the same reason as the sun's parts.
+  addChild(art::shapeOf(art::drawFarHills));
+  addChild(art::shapeOf(art::drawNearHills));
   auto& title = addChild(std::make_shared<art::SproutTitle>());
   title.setPosition(art::kTitleSpot.x, art::kTitleSpot.y);
   title.setScale(art::kTitleScale);
