@@ -389,10 +389,10 @@ class VectorRasters {
 // faded, or the members drawn again at each size they pass. A group moves at an update that
 // finds it moved, faded or scaled evenly (turned no other way), with its members as at the
 // update before, or at the first update that finds it fading or scaling after it stood; it is
-// drawn member by member as any other art once it stands, turns or changes. The update after one that drew a group moving draws its place again, so that a group
-// come to rest is drawn member by member over all of it; partial and full redraws choose alike,
-// by what the updates saw. Sliding, a group is worth its raster from a few members on; fading or
-// scaling, from one.
+// drawn member by member as any other art once it stands, turns or changes. The update after
+// one that drew a group moving draws its place again, so that a group come to rest is drawn
+// member by member over all of it; partial and full redraws choose alike, by what the updates
+// saw. Sliding, a group is worth its raster from a few members on; fading or scaling, from one.
 class GroupRasters {
  public:
   static constexpr size_t kLeastMembers = 4;
