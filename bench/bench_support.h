@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -33,12 +34,19 @@ class IdlePlatform : public engine::Platform {
 class FrameBufferCopy {
  public:
   FrameBufferCopy() : from_(kBytes, 0x5a), to_(kBytes) {}
+  // In cache: copied again straight after the copy before.
   double seconds() {
     auto start = Clock::now();
     std::memcpy(to_.data(), from_.data(), kBytes);
     benchmark::DoNotOptimize(to_.data());
     benchmark::ClobberMemory();
     return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  // After a frame's sleep, as a window writes its frame buffer once a frame: what the machine's
+  // memory costs when it has gone cold, for reading the figures beside the yardstick.
+  double secondsAfterSleep() {
+    std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / engine::kFramesPerSecond));
+    return seconds();
   }
 
  private:

@@ -6,8 +6,10 @@
 // frame of the app process (all its threads, then its main thread alone, which ticks and draws;
 // the others are SDL's audio and the like) as a multiple of one in-cache copy of a 1280 x 720
 // ARGB frame buffer timed here in the same run (the median of many copies, buffers warm, taken
-// after each screen). The X server's own CPU time per frame is shown beside them, then the
-// window's peak memory and the time from exec to the first frame on screen.
+// after each screen), with the same copy made after a frame's wait printed beside it: the
+// memory a window writes once a frame may have gone cold by then. The X server's own CPU time
+// per frame is shown beside the figures, then the window's peak memory and the time from exec
+// to the first frame on screen.
 //
 // Usage: sprout_window_bench SPROUT [SECONDS_PER_SCREEN]
 // With no DISPLAY it starts its own Xvfb. Taps go through xdotool, at the points where the
@@ -338,8 +340,8 @@ int main(int argc, char** argv) {
   // The yardstick is timed after each screen, so that it sees the machine as the screens did
   // over the whole run, not only as it is at the end.
   bench::FrameBufferCopy copy;
-  std::vector<double> copySeconds;
-  constexpr int kCopiesAfterEachScreen = 401;
+  std::vector<double> copySeconds, coldCopySeconds;
+  constexpr int kCopiesAfterEachScreen = 401, kColdCopiesAfterEachScreen = 12;
   auto measureOnce = [&](App& app, const std::string& screen, double span,
                          const std::function<void(double)>& during) -> Figure {
     CpuMeter appCpu(app.pid());
@@ -355,6 +357,7 @@ int main(int argc, char** argv) {
     double elapsed = since(start);
     double frames = elapsed * engine::kFramesPerSecond;
     for (int i = 0; i < kCopiesAfterEachScreen; ++i) copySeconds.push_back(copy.seconds());
+    for (int i = 0; i < kColdCopiesAfterEachScreen; ++i) coldCopySeconds.push_back(copy.secondsAfterSleep());
     return {screen, appCpu.seconds() / frames * 1e3, appCpu.seconds(true) / frames * 1e3,
             serverCpu ? serverCpu->seconds() / frames * 1e3 : 0};
   };
@@ -475,8 +478,12 @@ int main(int argc, char** argv) {
 
   const size_t copies = copySeconds.size();
   const double yardstick = median(std::move(copySeconds)) * 1e3;
-  std::printf("yardstick: one 1280x720 ARGB frame-buffer copy, in cache: %.3f ms (median of %zu, %d after each screen)\n\n",
+  std::printf("yardstick: one 1280x720 ARGB frame-buffer copy, in cache: %.3f ms (median of %zu, %d after each screen)\n",
               yardstick, copies, kCopiesAfterEachScreen);
+  const size_t coldCopies = coldCopySeconds.size();
+  const double cold = median(std::move(coldCopySeconds)) * 1e3;
+  std::printf("the same copy after a frame's sleep, its memory gone cold: %.3f ms, %.1f copies (median of %zu)\n\n",
+              cold, cold / yardstick, coldCopies);
   std::printf("%-42s %13s %9s %12s %9s %12s\n", "screen", "app ms/frame", "x copies", "main thread", "x copies",
               "X server ms");
   for (const auto& f : figures) {
