@@ -208,6 +208,12 @@ Rect TextField::glyphBounds() const {
                   double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE);
 }
 
+bool TextField::hitContent(Point local) const {
+  Rect ink = glyphBounds().inflated(outlineWidth());
+  return Rect{std::max(ink.left, 0.0), std::max(ink.top, 0.0), std::min(ink.right, width_), std::min(ink.bottom, height_)}
+      .contains(local);
+}
+
 std::vector<PathCommand> TextField::glyphOutline() const {
   std::vector<PathCommand> out;
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);

@@ -34,8 +34,9 @@ struct TextFormat {
   uint32_t outlineColor = 0xFFFFFF;
 };
 
-// Text in a box of width x height, laid out once per change and drawn from its top-left. Its
-// drawn pixels, for the pointer, are the whole box.
+// Text in a box of width x height, laid out once per change and drawn from its top-left. The
+// pointer takes it only where its glyphs are (their bounds, rim included), never over the empty
+// rest of its box: a box laid out roomy must not stand over what lies beside its text.
 class TextField : public DisplayObject, public Painted {
  public:
   TextField(double width, double height, TextFormat format = {});
@@ -64,7 +65,7 @@ class TextField : public DisplayObject, public Painted {
   std::vector<PathCommand> glyphOutline() const;
 
   Rect contentBounds() const override { return Rect::of(0, 0, width_, height_); }
-  bool hitContent(Point local) const override { return contentBounds().contains(local); }
+  bool hitContent(Point local) const override;
   void paint(cairo_t* cr, double alpha) const override;
   // How many text rasters all fields have drawn: what their caching spared, for tests.
   static uint64_t rastersDrawn();

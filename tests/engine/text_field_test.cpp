@@ -44,9 +44,56 @@ TEST(TextField, ShowsPlainAndFormattedTextAndGivesThePlainTextBack) {
   EXPECT_EQ(field.markupError(), "");
   field.setText("<b>plain</b>");
   EXPECT_EQ(field.text(), "<b>plain</b>");
-  EXPECT_TRUE(field.hitContent({299, 49}));
-  EXPECT_FALSE(field.hitContent({301, 10}));
-  EXPECT_FALSE(field.hitContent({10, -1}));
+}
+
+// A letter in a box far larger than it, over a button: the pointer reaches the text's clip just
+// inside the ink that is drawn, and the button beneath just outside it, in the box as beyond it.
+TEST(TextField, ThePointerTakesItOnlyWhereItsGlyphsAre) {
+  textLog();
+  struct Case {
+    const char* name;
+    TextFormat format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"left", TextFormat{.size = 100, .bold = true}, "a"},
+      {"centred", TextFormat{.size = 100, .align = TextAlign::Center}, "b"},
+      {"right", TextFormat{.size = 100, .align = TextAlign::Right}, "c"},
+      {"with its rim", TextFormat{.size = 100, .color = 0x0000ff, .outline = 8, .outlineColor = 0xff0000}, "d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawingStage s;
+    auto& button = s.add<Container>();
+    button.setName("button");
+    button.graphics().beginFill(0xffffff);
+    button.graphics().drawRect(0, 0, kStageWidth, kStageHeight);
+    button.graphics().endFill();
+    auto& label = s.add<Container>();
+    label.setName("label");
+    auto& field = s.addTo<TextField>(label, 1000.0, 400.0, c.format);
+    field.setPosition(140, 160);
+    field.setText(c.text);
+
+    Rect ink = inkIn(*s.draw(), 0, int(kStageHeight));
+    ASSERT_FALSE(ink.empty());
+    auto hit = [&](Point p) {
+      DisplayObject* target = s.stage().targetAt(p);
+      return target ? target->name() : "";
+    };
+    const double midX = (ink.left + ink.right) / 2, midY = (ink.top + ink.bottom) / 2;
+    constexpr double kIn = 3, kOut = 6;
+    for (Point p : {Point{midX, midY}, Point{ink.left + kIn, midY}, Point{ink.right - kIn, midY},
+                    Point{midX, ink.top + kIn}, Point{midX, ink.bottom - kIn}}) {
+      EXPECT_EQ(hit(p), "label") << p.x << ", " << p.y;
+    }
+    for (Point p : {Point{ink.left - kOut, midY}, Point{ink.right + kOut, midY}, Point{midX, ink.top - kOut},
+                    Point{midX, ink.bottom + kOut}, Point{150, 170}, Point{1130, 550}}) {
+      EXPECT_EQ(hit(p), "button") << p.x << ", " << p.y;
+    }
+    field.setText("");
+    EXPECT_EQ(hit({midX, midY}), "button");
+  }
 }
 
 // Reported once, on the log of the runtime that shows the field: at once on the stage, or when
