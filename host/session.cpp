@@ -40,4 +40,8 @@ void Session::start(const Options& options, shell::AdClient& adClient) {
 
 Session::~Session() { runtime_->setAfterTick({}); }
 
+WindowLayout Session::windowLayout(int width, int height) const {
+  return WindowLayout::of(width, height, simulatedAds_ && simulatedAds_->bannerShowing());
+}
+
 }  // namespace host

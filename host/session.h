@@ -7,6 +7,7 @@
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "host/options.h"
+#include "host/window_layout.h"
 
 namespace shell {
 class AdClient;
@@ -32,6 +33,9 @@ class Session {
   engine::Renderer& renderer() { return renderer_; }
   // The simulated advertising client (--ads sim); null otherwise.
   shell::SimulatedAds* simulatedAds() { return simulatedAds_; }
+  // How a window of width x height pixels lays the app out now: the stage, above the banner's
+  // strip while a banner shows. The headless host models a window of the stage's own size.
+  WindowLayout windowLayout(int width, int height) const;
 
  private:
   void start(const Options& options, shell::AdClient& adClient);

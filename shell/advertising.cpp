@@ -2,6 +2,7 @@
 // without an advertising client, and a client whose calls fail.
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/runtime.h"
 #include "shell/root_timeline.h"
@@ -71,8 +72,26 @@ void RootTimeline::bannerHandOver(std::shared_ptr<BannerView> view) {
     view->alignBottomCentre();
     view->load();
     banner_ = std::move(view);
-    banner_->show();
-    bannerShown_ = true;
+    showBanner();
+  } catch (...) {
+    runtime().trace(errorText());
+  }
+}
+
+// No banner shows over the start-up: one asked for while it plays waits for the first menu.
+void RootTimeline::showBanner() {
+  if (currentScene().name == app::nameOf(app::SceneId::StartUp)) {
+    bannerWaits_ = true;
+    return;
+  }
+  banner_->show();
+  bannerShown_ = true;
+}
+
+void RootTimeline::showWaitingBanner() {
+  if (!std::exchange(bannerWaits_, false)) return;
+  try {
+    showBanner();
   } catch (...) {
     runtime().trace(errorText());
   }
@@ -81,8 +100,7 @@ void RootTimeline::bannerHandOver(std::shared_ptr<BannerView> view) {
 void RootTimeline::AdMob_setVisibility_T() {
   try {
     if (!banner_) throw std::runtime_error("no banner");
-    banner_->show();
-    bannerShown_ = true;
+    showBanner();
   } catch (...) {
     runtime().trace(kNoAd);
   }

@@ -93,6 +93,7 @@ void RootTimeline::addEntrySteps() {
           AdMob_setVisibility_F();
           outPro = 0;
           armExitButton();
+          showWaitingBanner();
         });
         break;
       case EntryPattern::Home:
@@ -101,6 +102,7 @@ void RootTimeline::addEntrySteps() {
           armExitButton();
           stop();
           childTo2("m", false);
+          showWaitingBanner();
         });
         break;
       case EntryPattern::Lesson:

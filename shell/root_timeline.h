@@ -62,6 +62,9 @@ class RootTimeline : public app::Root {
   void addEntrySteps();
   void installFrameScripts();
   void bannerHandOver(std::shared_ptr<BannerView> view);
+  void showBanner();
+  // The first menu shows a banner that was handed over, or asked for, during the start-up.
+  void showWaitingBanner();
   template <class... Args>
   std::function<void(Args...)> queued(std::string where, void (RootTimeline::*handler)(Args...));
 
@@ -69,6 +72,7 @@ class RootTimeline : public app::Root {
   AdClient& adClient_;
   std::shared_ptr<BannerView> banner_;
   bool bannerShown_ = false;
+  bool bannerWaits_ = false;
   std::shared_ptr<Interstitial> interstitial_;
   std::map<std::pair<app::SceneId, int>, std::vector<std::function<void()>>> steps_;  // in order
   std::vector<std::unique_ptr<app::Room>> rooms_;

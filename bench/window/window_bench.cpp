@@ -39,7 +39,7 @@
 
 #include "bench/bench_support.h"
 #include "host/session.h"
-#include "host/sdl/letterbox.h"
+#include "host/window_layout.h"
 #include "shell/panel_hint.h"
 #include "shell/root_timeline.h"
 

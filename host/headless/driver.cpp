@@ -347,6 +347,9 @@ class Driver {
       j["banner"] = root().bannerState();
       j["sounds"] = rt().mixer().playing();
       out_ << "state " << j.dump() << '\n';
+    } else if (c == "layout") {
+      arity(a, 0, 0);
+      layoutCommand();
     } else if (c == "get") {
       arity(a, 0, 1);
       DisplayObject& o = a.empty() ? root() : resolve(a[0]);
@@ -371,6 +374,28 @@ class Driver {
       throw CommandError{"unknown command " + excerpt(c)};
     }
     out_ << std::flush;
+  }
+
+  // How a window of the stage's own size lays the app out now, as the window does its own.
+  void layoutCommand() {
+    constexpr int kWidth = int(engine::kStageWidth), kHeight = int(engine::kStageHeight);
+    WindowLayout layout = session_.windowLayout(kWidth, kHeight);
+    json j;
+    j["window"] = {kWidth, kHeight};
+    j["scale"] = rounded(layout.stage.scale);
+    j["stage"] = {rounded(layout.stage.dx), rounded(layout.stage.dy),
+                  rounded(layout.stage.dx + engine::kStageWidth * layout.stage.scale),
+                  rounded(layout.stage.dy + engine::kStageHeight * layout.stage.scale)};
+    j["banner"] = nullptr;
+    j["bannerOnStage"] = nullptr;
+    if (layout.bannerShows) {
+      const PixelRect& b = layout.banner;
+      j["banner"] = {b.x, b.y, b.x + b.width, b.y + b.height};
+      engine::Rect onStage = layout.bannerOnStage();
+      j["bannerOnStage"] = {rounded(onStage.left), rounded(onStage.top), rounded(onStage.right),
+                            rounded(onStage.bottom)};
+    }
+    out_ << "layout " << j.dump() << '\n';
   }
 
   // The simulated client does what the command says; its callbacks reach the app on the next tick.

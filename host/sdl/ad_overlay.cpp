@@ -11,9 +11,6 @@ namespace host {
 
 namespace {
 
-// One density-independent pixel of a 640 x 360 phone screen, in window pixels.
-double dp(int width, int height) { return std::max(0.25, std::min(width / 640.0, height / 360.0)); }
-
 void setColour(cairo_t* cr, uint32_t rgb, double alpha = 1) {
   cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha);
 }
@@ -55,8 +52,8 @@ void testAdTag(cairo_t* cr, double u, double cx, double cy) {
 }
 
 void drawBanner(cairo_t* cr, int width, int height) {
-  const double u = dp(width, height);
-  PixelRect r = AdOverlay::bannerArea(width, height);
+  const double u = densityPixel(width, height);
+  PixelRect r = bannerStrip(width, height);
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   setColour(cr, 0xFFFFFF);
   cairo_fill_preserve(cr);
@@ -69,7 +66,7 @@ void drawBanner(cairo_t* cr, int width, int height) {
 }
 
 void drawInterstitial(cairo_t* cr, int width, int height) {
-  const double u = dp(width, height);
+  const double u = densityPixel(width, height);
   cairo_rectangle(cr, 0, 0, width, height);
   setColour(cr, 0x26323F);
   cairo_fill(cr);
@@ -103,15 +100,8 @@ void drawInterstitial(cairo_t* cr, int width, int height) {
 
 }  // namespace
 
-PixelRect AdOverlay::bannerArea(int width, int height) {
-  const double u = dp(width, height);
-  int w = std::min(width, int(std::lround(320 * u)));
-  int h = std::min(height, int(std::lround(50 * u)));
-  return {(width - w) / 2, height - h, w, h};
-}
-
 AdOverlay::Circle AdOverlay::closeButton(int width, int height) {
-  const double u = dp(width, height);
+  const double u = densityPixel(width, height);
   return {width - 44 * u, 44 * u, 30 * u};
 }
 
@@ -120,7 +110,7 @@ bool AdOverlay::interstitialShowing() const { return ads_ && ads_->interstitialS
 
 std::vector<PixelRect> AdOverlay::areas(int width, int height) const {
   if (interstitialShowing()) return {{0, 0, width, height}};
-  if (bannerShowing()) return {bannerArea(width, height)};
+  if (bannerShowing()) return {bannerStrip(width, height)};
   return {};
 }
 
@@ -145,7 +135,7 @@ bool AdOverlay::press(double x, double y, int width, int height) {
     if (std::hypot(x - close.x, y - close.y) <= close.radius * 1.5) ads_->dismissInterstitial();
     return true;
   }
-  PixelRect banner = bannerArea(width, height);
+  PixelRect banner = bannerStrip(width, height);
   return bannerShowing() && x >= banner.x && y >= banner.y && x < banner.x + banner.width && y < banner.y + banner.height;
 }
 

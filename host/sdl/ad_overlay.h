@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/renderer.h"
+#include "host/window_layout.h"
 
 namespace shell {
 class SimulatedAds;
@@ -13,12 +13,10 @@ class SimulatedAds;
 
 namespace host {
 
-using engine::PixelRect;
-
 // The simulated advertising client's test ads, drawn over the window as a device draws real
-// ones over the app, outside the stage and its letterbox: a banner at the bottom centre, and an
-// interstitial over everything with a large close button. What lands on them goes no further.
-// Sizes follow a phone's density-independent pixels on a 640 x 360 screen.
+// ones over the app: a banner in its strip at the bottom centre (where the window lays the stage
+// out above it), and an interstitial over everything with a large close button. What lands on
+// them goes no further. Sizes follow a phone's density-independent pixels on a 640 x 360 screen.
 class AdOverlay {
  public:
   // Without a simulated client it shows nothing and takes nothing.
@@ -36,7 +34,6 @@ class AdOverlay {
   // A key while the interstitial shows is the interstitial's: BACK closes it, as on a phone.
   bool key(const std::string& name);
 
-  static PixelRect bannerArea(int width, int height);
   // The close button's centre and radius, in window pixels.
   struct Circle {
     double x, y, radius;

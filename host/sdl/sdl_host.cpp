@@ -16,10 +16,10 @@
 #include "host/sdl/desktop_platform.h"
 #include "host/sdl/event_wait.h"
 #include "host/sdl/frame_pacer.h"
-#include "host/sdl/letterbox.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/session.h"
+#include "host/window_layout.h"
 
 namespace host {
 
@@ -251,7 +251,6 @@ class Window {
     windowPixels_ = pixels;
     frameWidth_ = w;
     frameHeight_ = h;
-    letterbox_ = Letterbox::fit(w, h);
     wholeFrame_ = true;
     return true;
   }
@@ -269,14 +268,16 @@ class Window {
   // nothing changed, nothing is drawn and nothing presented. Whether anything was drawn.
   bool present() {
     if (minimised_ || !ensureFrame()) return false;
-    // Where a test ad came or went the stage is redrawn whole; one that stays is drawn again over
-    // whatever the stage redrew, within the same rectangles.
+    // Where a test ad came or went the stage is laid out afresh (above a banner's strip) and
+    // redrawn whole; one that stays is drawn again over whatever the stage redrew, within the
+    // same rectangles.
     if (overlay_.changed()) wholeFrame_ = true;
     if (!wholeFrame_ && !session_.stage().hasChanges()) return false;
     cairo_t* cr = cairo_create(frame_);
     bool whole = wholeFrame_;
     wholeFrame_ = false;
     if (whole) {
+      letterbox_ = session_.windowLayout(frameWidth_, frameHeight_).stage;
       cairo_set_source_rgb(cr, ((kBarColour >> 16) & 0xff) / 255.0, ((kBarColour >> 8) & 0xff) / 255.0,
                            (kBarColour & 0xff) / 255.0);
       cairo_paint(cr);

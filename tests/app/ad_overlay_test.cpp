@@ -60,7 +60,7 @@ TEST_F(AdOverlayTest, TheBannerStandsAtTheBottomCentreAndTakesItsPresses) {
   ads_.handOverBanner();
   tick();
   ASSERT_TRUE(overlay_.changed());
-  PixelRect banner = AdOverlay::bannerArea(kWidth, kHeight);
+  PixelRect banner = bannerStrip(kWidth, kHeight);
   EXPECT_EQ(banner.x + banner.width / 2, kWidth / 2);
   EXPECT_EQ(banner.y + banner.height, kHeight);
   ASSERT_EQ(overlay_.areas(kWidth, kHeight).size(), 1u);

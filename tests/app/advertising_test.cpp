@@ -156,7 +156,7 @@ TEST_F(Advertising, StartUpConfiguresTheClientBeforeItInitialisesIt) {
 }
 
 // A view handed over from inside the call that asked for it is taken on the next tick, not
-// inside the start-up frame action.
+// inside the start-up frame action; it is set up and loaded then, but shown only later.
 TEST_F(Advertising, TheBannerViewArrivesThroughTheQueue) {
   ads_.handOverAtOnce = true;
   start();
@@ -165,9 +165,40 @@ TEST_F(Advertising, TheBannerViewArrivesThroughTheQueue) {
   newCalls();
   tick();
   EXPECT_EQ(newCalls(), (std::vector<std::string>{"banner.setAdUnitId " SPROUT_BANNER_AD_UNIT, "banner.setAdaptiveSize",
-                                                  "banner.alignBottomCentre", "banner.load", "banner.show",
-                                                  "banner.hide"}));
+                                                  "banner.alignBottomCentre", "banner.load", "banner.hide"}));
   EXPECT_EQ(root().bannerState(), "hidden");
+}
+
+// No banner shows over the start-up: one handed over, or asked for, while it plays shows on the
+// first menu it leads to, the first menu or, by BACK, the home screen; and only once.
+TEST_F(Advertising, ABannerDuringTheStartUpWaitsForTheFirstMenu) {
+  struct Case {
+    const char* name;
+    bool back;
+    const char* menu;
+  };
+  for (Case c : {Case{"played to its end", false, "Scene 2"}, Case{"left by BACK", true, "Scene 3"}}) {
+    SCOPED_TRACE(c.name);
+    ads_ = FakeAds{};
+    start();
+    tick(20);
+    ads_.handOver(ads_.view("banner"));
+    tick();
+    root().AdMob_setVisibility_T();
+    EXPECT_EQ(root().bannerState(), "hidden");
+    if (c.back) session_->stage().keyDown("back");
+    while (root().currentScene().name == app::nameOf(app::SceneId::StartUp) || root().currentFrame() != 2) {
+      EXPECT_EQ(root().bannerState(), "hidden") << root().currentScene().name << " frame " << root().currentFrame();
+      tick();
+    }
+    EXPECT_EQ(root().currentScene().name, c.menu);
+    EXPECT_EQ(root().bannerState(), "shown");
+    EXPECT_EQ(ads_.from("banner.show"), (std::vector<std::string>{"banner.show"}));
+    tick(48);
+    EXPECT_EQ(root().bannerState(), "shown");
+    jump(2, "Scene 3");
+    EXPECT_EQ(ads_.from("banner.show"), (std::vector<std::string>{"banner.show"}));
+  }
 }
 
 // Handed over later, the banner shows on the screen current then and stays there, and on the
@@ -503,6 +534,10 @@ TEST(SimulatedAds, TimedPaceServesBannerThenInterstitial) {
   for (int i = 0; i < 2; ++i) session.runtime().tick();
   EXPECT_EQ(root.bannerState(), "none");
   for (int i = 0; i < ticksFor(shell::SimulatedAds::kBannerDelayMs); ++i) session.runtime().tick();
+  EXPECT_EQ(root.bannerState(), "hidden");
+  EXPECT_FALSE(ads.bannerShowing());
+  for (int i = 0; i < 200; ++i) session.runtime().tick();
+  ASSERT_EQ(root.currentScene().name, "Scene 2");
   EXPECT_EQ(root.bannerState(), "shown");
   EXPECT_TRUE(ads.bannerShowing());
   for (int i = 0; i < ticksFor(shell::SimulatedAds::kInterstitialDelayMs); ++i) session.runtime().tick();

@@ -1,5 +1,5 @@
-// The window's pure parts: the letterbox both ways, the frame schedule, key names and the
-// addresses the browser may be given.
+// The window's pure parts: the letterbox both ways, the layout round a banner, the frame
+// schedule, key names and the addresses the browser may be given.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,8 +8,8 @@
 
 #include "host/sdl/desktop_platform.h"
 #include "host/sdl/frame_pacer.h"
-#include "host/sdl/letterbox.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/window_layout.h"
 
 namespace host {
 namespace {
@@ -67,6 +67,37 @@ TEST(Letterbox, AnEmptyWindowGivesAUsableBox) {
   EXPECT_GT(box.scale, 0);
   engine::Point p = box.toStage(5, 5);
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+// While a banner shows, the stage is the largest that fits above the banner's strip, and so the
+// banner stands over none of it; a window whose bars leave the room already keeps its stage.
+TEST(WindowLayout, ABannerTakesItsStripAndTheStageFitsAboveIt) {
+  struct Case {
+    int width, height;
+    bool keepsItsStage;
+  };
+  for (Case c : {Case{1280, 720, false}, Case{1000, 700, true}, Case{2560, 1440, false}, Case{1600, 720, false},
+                 Case{640, 1000, true}, Case{320, 180, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    WindowLayout plain = WindowLayout::of(c.width, c.height, false);
+    Letterbox fit = Letterbox::fit(c.width, c.height);
+    EXPECT_EQ(plain.stage.scale, fit.scale);
+    EXPECT_FALSE(plain.bannerShows);
+    EXPECT_FALSE(plain.bannerOnStage().holdsPoints());
+
+    WindowLayout with = WindowLayout::of(c.width, c.height, true);
+    const PixelRect& b = with.banner;
+    ASSERT_TRUE(with.bannerShows);
+    EXPECT_EQ(b.y + b.height, c.height);
+    EXPECT_LE(std::abs(2 * b.x + b.width - c.width), 1);
+    EXPECT_GT(b.height, 0);
+    double right = with.stage.dx + 1280 * with.stage.scale, bottom = with.stage.dy + 720 * with.stage.scale;
+    EXPECT_LE(bottom, b.y + 0.5);
+    EXPECT_LE(right, c.width + 0.5);
+    EXPECT_TRUE(std::abs(right - c.width) <= 1 || std::abs(bottom - b.y) <= 1);
+    EXPECT_EQ(with.stage.scale == fit.scale, c.keepsItsStage);
+    EXPECT_GE(with.bannerOnStage().top, 720 - 0.5 / with.stage.scale);
+  }
 }
 
 constexpr double kPeriod = 1.0 / 24;
