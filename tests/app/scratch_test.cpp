@@ -13,6 +13,7 @@
 #include "games/scratch/scratch_reveal.h"
 #include "host/headless/driver.h"
 #include "host/session.h"
+#include "navigation/jump_buttons.h"
 #include "shell/root_timeline.h"
 #include "tests/app/app_session.h"
 
@@ -165,6 +166,36 @@ TEST(Scratch, EveryScreenRevealsWhenItsStrokesAreTraced) {
     EXPECT_EQ(got[4]["totalFrames"], member.reward.lastFrame);
     EXPECT_GE(got[5]["frame"], 2);
   }
+}
+
+// On every screen but the last of its lesson, the arrow to the next letter or numeral takes a
+// tap and leads there: as the screen opens, once the letter is revealed, and once its reward has
+// played.
+TEST(Scratch, TheNextArrowLeadsOnBeforeAndAfterTheReveal) {
+  startOnce();
+  int arrows = 0;
+  for (size_t k = 0; k < kScratchMembers.size(); ++k) {
+    auto [scene, frame] = games::screenOf(k);
+    if (frame == app::scene(scene).length) continue;
+    SCOPED_TRACE(kScratchMembers[k].cells.member);
+    std::string next = "tap //@" + navigation::buttonTo(scene, frame + 1).className + "\nstate\n";
+    std::string reveal;
+    for (const auto& stroke : games::scratch_art::guideStrokes(kScratchMembers[k].item)) reveal += rub(stroke);
+    for (const std::string& before : {std::string(), reveal + "get ms/mask1\n", reveal + "tick 200\nget ms/mask1\n"}) {
+      auto lines = drive(jumpTo(k) + before + next);
+      ASSERT_FALSE(lines.empty());
+      ASSERT_EQ(lines.back().rfind("state ", 0), 0u) << lines.back();
+      json state = json::parse(lines.back().substr(6));
+      EXPECT_EQ(state["scene"], app::nameOf(scene));
+      EXPECT_EQ(state["frame"], frame + 1);
+      auto got = answers(lines);
+      if (!got.empty()) {
+        EXPECT_FALSE(got[0]["visible"]) << "the letter was not revealed";
+      }
+    }
+    ++arrows;
+  }
+  EXPECT_EQ(arrows, 34);
 }
 
 // Bad input from the pointer: far off the stage, huge, a release with no press, a press with no
