@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven like the headless host: after the start-up, BACK shows the
 # exit panel, its no button hides it, its yes button quits with status 0. The window is resized
-# to 1000 x 700 first, so every click goes through the letterbox. With no display at all the
-# program says so and plays the demo headless instead.
+# to 1000 x 700 first, so every click goes through the letterbox. Then, with the simulated ads,
+# no banner over the start-up and the first menu laid out above the banner's strip. With no
+# display at all the program says so and plays the demo headless instead.
 # Usage: window_test.sh SPROUT
 set -uo pipefail
 
@@ -110,4 +111,36 @@ app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 grep -q '^quit$' "$work/app.err" || fail "no quit line on the diagnostic stream"
 ! grep -q '^trace ' "$work/app.err" || fail "the window printed debug trace lines without --trace"
-echo "PASS: no display falls back on the demo; window letterboxed, BACK shows the panel, no hides it, yes quits with 0"
+
+# With the simulated ads at 1280 x 720 the banner comes a second after launch. It must not show
+# over the start-up, and on the first menu the stage must stand above its strip: 620 pixels
+# high, 89 from the left, with the bar's colour beside it.
+SDL_AUDIODRIVER=dummy "$sprout" --ads sim 2>"$work/ads.err" &
+app_pid=$!
+within 10 bash -c "xdotool search --onlyvisible --name '^Sprout$' >'$work/window'" || fail "no window with ads appeared"
+window=$(head -1 "$work/window")
+xdotool windowmove "$window" 0 0 windowsize "$window" 1280 720
+# The banner's "Test Ad" tag, 15 dp into its strip at the bottom centre, 2 pixels a dp here.
+tag() { import -window root "$work/ads.png"; convert "$work/ads.png" -format '%[hex:p{350,670}]' info:; }
+sleep 2
+[ "$(tag)" != "F9A825" ] || fail "the banner shows over the start-up"
+grep -q '^sound menu_tune' "$work/ads.err" && fail "the start-up ended before the banner could be seen waiting"
+within 15 grep -q '^sound menu_tune' "$work/ads.err" || fail "the start-up with ads never reached the first menu"
+for ((i = 0; i < 20; i++)); do
+  [ "$(tag)" = F9A825 ] && break
+  sleep 0.25
+done
+[ "$(tag)" = F9A825 ] || fail "the banner did not show on the first menu"
+sleep 1
+tag >/dev/null
+convert "$work/ads.png" -format '%[hex:p{40,300}]' info: | grep -qx E4ECE6 || fail "no bar beside the stage made room for the banner"
+convert "$work/ads.png" -crop 1102x620+89+0 +repage -resize 1280x720! "$work/ads-stage.png"
+above=$(compare -metric RMSE "$work/ads-stage.png" "$work/menu.png" null: 2>&1 | cut -d' ' -f1)
+whole=$(compare -metric RMSE "$work/ads.png" "$work/menu.png" null: 2>&1 | cut -d' ' -f1)
+awk -v a="$above" -v w="$whole" 'BEGIN { exit !(a < w / 2) }' ||
+  fail "the first menu is not drawn above the banner's strip (RMSE $above there, $whole over the whole window)"
+kill "$app_pid" 2>/dev/null
+wait "$app_pid" 2>/dev/null
+app_pid=""
+echo "PASS: no display falls back on the demo; window letterboxed, BACK shows the panel, no hides it, yes quits with 0;" \
+  "no banner over the start-up, the first menu laid out above it"
