@@ -29,6 +29,8 @@ using engine::Rect;
 
 // Long enough for a lesson screen's last picture clip to come in.
 constexpr int kSettleTicks = 120;
+// The start-up is met as it plays, once its go button has come in (frame 42) and before it ends.
+constexpr int kStartUpTicks = 50;
 constexpr int kAfterPressTicks = 12;
 // The screens are drawn at half size to find where each target shows; a point is chosen at
 // least this many of those pixels inside what shows of it, clear of its antialiased rim.
@@ -71,9 +73,13 @@ class Visit {
  public:
   Visit(const app::SceneFacts& scene, int frame) : session_(adsOn(), log_, platform_) {
     session_.simulatedAds()->handOverBanner();
-    session_.runtime().tick();
-    session_.root().gotoAndStop(frame, std::string(scene.name));
-    for (int t = 0; t < kSettleTicks; ++t) session_.runtime().tick();
+    if (scene.pattern == app::EntryPattern::StartUp) {
+      for (int t = 0; t < kStartUpTicks; ++t) session_.runtime().tick();
+    } else {
+      session_.runtime().tick();
+      session_.root().gotoAndStop(frame, std::string(scene.name));
+      for (int t = 0; t < kSettleTicks; ++t) session_.runtime().tick();
+    }
     session_.root().AdMob_setVisibility_T();
     collectTargets(session_.root(), targets_);
   }
