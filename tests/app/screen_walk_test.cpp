@@ -204,9 +204,20 @@ Spot deepestPoint(const Mask& mask) {
   return spot;
 }
 
-const navigation::JumpButton* jumpButtonOf(const DisplayObject& target) {
+// The clip of a kind that the target, or a clip it stands in, is.
+template <class Kind>
+const Kind* clipOf(const DisplayObject& target) {
   for (const DisplayObject* o = &target; o; o = o->parent()) {
-    if (auto* button = dynamic_cast<const navigation::JumpButton*>(o)) return button;
+    if (auto* clip = dynamic_cast<const Kind*>(o)) return clip;
+  }
+  return nullptr;
+}
+
+const navigation::DotsStart* dotsStartOf(const DisplayObject& target) {
+  const auto* button = clipOf<navigation::DotsStartButton>(target);
+  if (!button) return nullptr;
+  for (const auto& start : navigation::kDotsStarts) {
+    if (start.className == button->className()) return &start;
   }
   return nullptr;
 }
@@ -219,8 +230,10 @@ bool overlap(const Rect& a, const Rect& b) {
 class ScreenWalk : public testing::TestWithParam<app::SceneId> {};
 
 // On every screen of the scene, every target that shows is pressed at the point deepest inside
-// what shows of it: the press must reach it, no step may fail, and a jump button must land on
-// its target. Each press is made on a run of its own, so that none sees what another did.
+// what shows of it: the press must reach it, no step may fail, and the buttons that act on the
+// screen as a whole must do what their tables say: a jump button lands on its target, a
+// connect-the-dots start button plays its clip, the sound toggle turns the menu tune over. Each
+// press is made on a run of its own, so that none sees what another did.
 TEST_P(ScreenWalk, EveryTargetTakesAPressWhereItShows) {
   const app::SceneFacts& scene = app::scene(GetParam());
   engine::Renderer renderer;
@@ -257,14 +270,25 @@ TEST_P(ScreenWalk, EveryTargetTakesAPressWhereItShows) {
       DisplayObject* hit = run.stage().targetAt(spot.at);
       EXPECT_TRUE(within(hit, target)) << what << " shows at (" << spot.at.x << ", " << spot.at.y
                                        << ") but a press there goes to " << (hit ? pathOf(*hit) : "the bare stage");
-      const navigation::JumpButton* jump = jumpButtonOf(target);
+      // What the buttons that act on the screen as a whole say they do.
+      const auto* jump = clipOf<navigation::JumpButton>(target);
       const navigation::JumpTarget* leadsTo = jump ? &jump->target() : nullptr;
+      const navigation::DotsStart* starts = dotsStartOf(target);
+      const auto* toggle = clipOf<navigation::SoundToggle>(target);
+      const int toggleWas = toggle ? toggle->currentFrame() : 0;
       size_t seen = run.lines().size();
       run.stage().pointerDown(spot.at);
       run.stage().pointerUp(spot.at);
       if (leadsTo) {
         EXPECT_EQ(run.root().currentScene().name, app::nameOf(leadsTo->scene)) << what;
         EXPECT_EQ(run.root().currentFrame(), leadsTo->frame) << what;
+      }
+      if (starts) {
+        EXPECT_TRUE(run.root().child<engine::MovieClip>(starts->clip).playing()) << what << " did not start " << starts->clip;
+      }
+      if (toggle) {
+        EXPECT_NE(toggle->currentFrame(), toggleWas) << what << " did not turn the sound over";
+        EXPECT_EQ(run.root().child<engine::MovieClip>("m").currentFrame(), toggle->currentFrame() == 1 ? 2 : 1) << what;
       }
       for (int t = 0; t < kAfterPressTicks; ++t) run.session().runtime().tick();
       for (size_t k = seen; k < run.lines().size(); ++k) {
