@@ -210,7 +210,8 @@ Rect TextField::glyphBounds() const {
 
 bool TextField::hitContent(Point local) const {
   Rect ink = glyphBounds().inflated(outlineWidth());
-  return Rect{std::max(ink.left, 0.0), std::max(ink.top, 0.0), std::min(ink.right, width_), std::min(ink.bottom, height_)}
+  return Rect{std::max(ink.left, 0.0), std::max(ink.top, 0.0), std::min(ink.right, width_),
+              std::min(ink.bottom, height_)}
       .contains(local);
 }
 

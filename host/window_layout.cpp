@@ -37,7 +37,8 @@ WindowLayout WindowLayout::of(int width, int height, bool bannerShows) {
 engine::Rect WindowLayout::bannerOnStage() const {
   if (!bannerShows) return {};
   return {(banner.x - stage.dx) / stage.scale, (banner.y - stage.dy) / stage.scale,
-          (banner.x + banner.width - stage.dx) / stage.scale, (banner.y + banner.height - stage.dy) / stage.scale};
+          (banner.x + banner.width - stage.dx) / stage.scale,
+          (banner.y + banner.height - stage.dy) / stage.scale};
 }
 
 }  // namespace host

@@ -180,8 +180,10 @@ TEST(Scratch, TheNextArrowLeadsOnBeforeAndAfterTheReveal) {
     SCOPED_TRACE(kScratchMembers[k].cells.member);
     std::string next = "tap //@" + navigation::buttonTo(scene, frame + 1).className + "\nstate\n";
     std::string reveal;
-    for (const auto& stroke : games::scratch_art::guideStrokes(kScratchMembers[k].item)) reveal += rub(stroke);
-    for (const std::string& before : {std::string(), reveal + "get ms/mask1\n", reveal + "tick 200\nget ms/mask1\n"}) {
+    for (const auto& stroke : games::scratch_art::guideStrokes(kScratchMembers[k].item))
+      reveal += rub(stroke);
+    for (const std::string& before :
+         {std::string(), reveal + "get ms/mask1\n", reveal + "tick 200\nget ms/mask1\n"}) {
       auto lines = drive(jumpTo(k) + before + next);
       ASSERT_FALSE(lines.empty());
       ASSERT_EQ(lines.back().rfind("state ", 0), 0u) << lines.back();

@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,11 +183,14 @@ struct Spot {
 // The point of the mask farthest inside it (a chessboard distance, in two passes).
 Spot deepestPoint(const Mask& mask) {
   std::vector<int> d(mask.set.size());
-  auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= kWidth || y >= kHeight ? 0 : d[size_t(y) * kWidth + x]; };
+  auto at = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= kWidth || y >= kHeight ? 0 : d[size_t(y) * kWidth + x];
+  };
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       if (mask.set[size_t(y) * kWidth + x])
-        d[size_t(y) * kWidth + x] = 1 + std::min({at(x - 1, y), at(x - 1, y - 1), at(x, y - 1), at(x + 1, y - 1)});
+        d[size_t(y) * kWidth + x] =
+            1 + std::min({at(x - 1, y), at(x - 1, y - 1), at(x, y - 1), at(x + 1, y - 1)});
     }
   }
   Spot spot;
@@ -243,10 +244,11 @@ TEST_P(ScreenWalk, EveryTargetTakesAPressWhereItShows) {
     std::vector<Spot> spots;
     {
       Visit look(scene, frame);
-      // No banner shows over the start-up; everywhere else the wait panel may show one.
+      // No banner shows over the start-up; everywhere else it shows, as the wait panel shows it.
       EXPECT_EQ(look.session().simulatedAds()->bannerShowing(), scene.id != app::SceneId::StartUp)
           << where(scene, frame);
-      const Rect banner = look.session().windowLayout(int(engine::kStageWidth), int(engine::kStageHeight)).bannerOnStage();
+      const Rect banner =
+          look.session().windowLayout(int(engine::kStageWidth), int(engine::kStageHeight)).bannerOnStage();
       const Rect onStage{0, 0, engine::kStageWidth, engine::kStageHeight};
       std::vector<uint32_t> screen = drawn(renderer, look.stage());
       for (DisplayObject* target : look.targets()) {
@@ -261,15 +263,18 @@ TEST_P(ScreenWalk, EveryTargetTakesAPressWhereItShows) {
     for (size_t i = 0; i < paths.size(); ++i) {
       const Spot& spot = spots[i];
       std::string what = where(scene, frame) + ": " + paths[i];
-      EXPECT_GE(spot.depth, kLeastDepth) << what << " shows, or takes the pointer, only on a sliver or nowhere";
+      EXPECT_GE(spot.depth, kLeastDepth)
+          << what << " shows, or takes the pointer, only on a sliver or nowhere";
       if (spot.depth == 0) continue;
       Visit run(scene, frame);
-      ASSERT_EQ(run.targets().size(), paths.size()) << what << ": the screen came out otherwise on another run";
+      ASSERT_EQ(run.targets().size(), paths.size())
+          << what << ": the screen came out otherwise on another run";
       DisplayObject& target = *run.targets()[i];
       ASSERT_EQ(pathOf(target), paths[i]) << what << ": the screen came out otherwise on another run";
       DisplayObject* hit = run.stage().targetAt(spot.at);
-      EXPECT_TRUE(within(hit, target)) << what << " shows at (" << spot.at.x << ", " << spot.at.y
-                                       << ") but a press there goes to " << (hit ? pathOf(*hit) : "the bare stage");
+      EXPECT_TRUE(within(hit, target))
+          << what << " shows at (" << spot.at.x << ", " << spot.at.y << ") but a press there goes to "
+          << (hit ? pathOf(*hit) : "the bare stage");
       // What the buttons that act on the screen as a whole say they do.
       const auto* jump = clipOf<navigation::JumpButton>(target);
       const navigation::JumpTarget* leadsTo = jump ? &jump->target() : nullptr;
@@ -284,11 +289,14 @@ TEST_P(ScreenWalk, EveryTargetTakesAPressWhereItShows) {
         EXPECT_EQ(run.root().currentFrame(), leadsTo->frame) << what;
       }
       if (starts) {
-        EXPECT_TRUE(run.root().child<engine::MovieClip>(starts->clip).playing()) << what << " did not start " << starts->clip;
+        EXPECT_TRUE(run.root().child<engine::MovieClip>(starts->clip).playing())
+            << what << " did not start " << starts->clip;
       }
       if (toggle) {
         EXPECT_NE(toggle->currentFrame(), toggleWas) << what << " did not turn the sound over";
-        EXPECT_EQ(run.root().child<engine::MovieClip>("m").currentFrame(), toggle->currentFrame() == 1 ? 2 : 1) << what;
+        EXPECT_EQ(run.root().child<engine::MovieClip>("m").currentFrame(),
+                  toggle->currentFrame() == 1 ? 2 : 1)
+            << what;
       }
       for (int t = 0; t < kAfterPressTicks; ++t) run.session().runtime().tick();
       for (size_t k = seen; k < run.lines().size(); ++k) {
