@@ -228,6 +228,26 @@ void zip(engine::Graphics& g, double s) {
   g.endFill();
 }
 
+// A hen's egg standing up, narrower at the top, with a shine.
+void egg(engine::Graphics& g, double s) {
+  outlined(g, 0xFBEBD3, s);
+  g.moveTo(0, -s * 0.44);
+  g.cubicTo(s * 0.22, -s * 0.44, s * 0.34, -s * 0.08, s * 0.34, s * 0.12);
+  g.cubicTo(s * 0.34, s * 0.34, s * 0.18, s * 0.44, 0, s * 0.44);
+  g.cubicTo(-s * 0.18, s * 0.44, -s * 0.34, s * 0.34, -s * 0.34, s * 0.12);
+  g.cubicTo(-s * 0.34, -s * 0.08, -s * 0.22, -s * 0.44, 0, -s * 0.44);
+  g.closePath();
+  g.endFill();
+  g.noStroke();
+  g.beginFill(darker(0xFBEBD3, 0.08));
+  g.moveTo(s * 0.3, s * 0.1);
+  g.cubicTo(s * 0.3, s * 0.32, s * 0.16, s * 0.4, 0, s * 0.4);
+  g.cubicTo(s * 0.14, s * 0.32, s * 0.24, s * 0.24, s * 0.3, s * 0.1);
+  g.closePath();
+  g.endFill();
+  shine(g, -s * 0.2, -s * 0.22, s * 0.13, s * 0.2);
+}
+
 // Two cards of the memory game side by side, the same heart on both: a pair.
 void pairOfCards(engine::Graphics& g, double s) {
   for (double x : {-s * 0.23, s * 0.23}) {
@@ -249,7 +269,7 @@ struct KitPicture {
 constexpr KitPicture kKitPictures[] = {
     {"honeycomb", honeycomb},         {"hexagon-turtle", hexagonTurtle}, {"hex-nut", nut},
     {"pentagon-house", pentagonHouse}, {"birdhouse", birdhouse},         {"barn", barn},
-    {"zip", zip},                      {"pair-of-cards", pairOfCards},
+    {"zip", zip},                      {"pair-of-cards", pairOfCards},  {"hen-egg", egg},
 };
 
 const KitPicture* kitPicture(std::string_view name) {

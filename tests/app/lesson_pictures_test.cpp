@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -19,6 +17,7 @@
 #include "lessons/lesson_content.h"
 #include "shell/root_timeline.h"
 #include "tests/app/app_session.h"
+#include "tests/app/stage_pixels.h"
 
 // What the child sees on the colour and number screens, measured on the drawn stage: the
 // pictures are found in the display tree, and their pixels are the ones that change when they
@@ -108,23 +107,7 @@ struct LessonScreens : testing::Test {
   }
   engine::DisplayObject& rootChild(const char* name) { return session.root().child(name); }
 
-  // The stage as it is drawn now, one 0x00RRGGBB a pixel.
-  Pixels drawn() {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
-    cairo_t* cr = cairo_create(surface);
-    session.renderer().render(session.stage(), cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    Pixels pixels;
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < 720; ++y) {
-      auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-      for (int x = 0; x < 1280; ++x) pixels.push_back(row[x] & 0xFFFFFF);
-    }
-    cairo_surface_destroy(surface);
-    return pixels;
-  }
+  Pixels drawn() { return app_test::stagePixels(session); }
 
   // Where `objects` draw: the pixels that change when they are hidden; `behind` gets the stage
   // without them.
