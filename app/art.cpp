@@ -398,10 +398,8 @@ DrawnPicture::DrawnPicture(std::string name, double size) : name_(std::move(name
   if (const KitPicture* kit = kitPicture(name_)) kit->draw(graphics(), size);
 }
 
-bool drawsPicture(std::string_view name) { return kitPicture(name) != nullptr; }
-
 Object picture(std::string_view icon, double size, double cx, double cy) {
-  if (drawsPicture(icon)) {
+  if (kitPicture(icon)) {
     auto drawn = std::make_shared<DrawnPicture>(std::string(icon), size);
     drawn->setPosition(cx, cy);
     return drawn;

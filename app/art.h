@@ -39,8 +39,6 @@ class DrawnPicture : public engine::Shape {
  private:
   std::string name_;
 };
-// Whether the kit draws the picture of that name.
-bool drawsPicture(std::string_view name);
 
 // A still drawing built once per instance: the objects it adds stand where they say, so a
 // placement's transform moves them together.
