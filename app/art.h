@@ -26,8 +26,19 @@ uint32_t mix(uint32_t from, uint32_t to, double t);
 
 // Andika text centred on (cx, cy).
 Object text(std::string_view words, double size, uint32_t colour, double cx, double cy, bool bold = true);
-// A picture of the set, `size` units square, centred on (cx, cy).
+// A picture, `size` units square, centred on (cx, cy): one of the set's, or one the kit draws
+// itself where the set has nothing right (pictures.txt lists those as drawn).
 Object picture(std::string_view icon, double size, double cx, double cy);
+
+// A picture the kit draws, named as pictures.txt names it.
+class DrawnPicture : public engine::Shape {
+ public:
+  DrawnPicture(std::string name, double size);
+  const std::string& picture() const { return name_; }
+
+ private:
+  std::string name_;
+};
 
 // A still drawing built once per instance: the objects it adds stand where they say, so a
 // placement's transform moves them together.
@@ -59,6 +70,9 @@ engine::Factory backdrop(uint32_t sky, uint32_t hills);
 
 // The colour a colour row's key names.
 uint32_t colourOf(std::string_view key);
+// A ground that things of the colour show against: the paper for a dark or strong colour, a
+// slate blue for a light one (white on the pale sky would not show).
+uint32_t groundFor(uint32_t rgb);
 // A shape row's shape, filled, with a darker outline.
 Drawing shape(std::string_view key, uint32_t fill);
 // A round blob of paint.

@@ -77,6 +77,11 @@ ChainClip::ChainClip(std::shared_ptr<const engine::Timeline> timeline)
       gotoAndPlay(2);
     });
   });
+  // A count started again first puts every part back to rest, the last one too, which rests lit
+  // on its last frame once it has run.
+  addFrameScript(2, [this] {
+    for (std::string_view part : {"a1", "a2", "a3"}) fromRoot(*this, {"a", part}).gotoAndStop(1);
+  });
   addFrameScript(kStartsFirstPart, [this] { fromRoot(*this, {"a", "a1"}).gotoAndPlay(2); });
   addFrameScript(kRestsAt, [this] { gotoAndStop(1); });
 }

@@ -45,8 +45,8 @@ class PictureClip : public engine::MovieClip {
 };
 
 // The three-part chain `Symbol57_535`, placed as the root's `a`: a click on its `a` silences
-// every sound and plays it from frame 2; at frame 3 it starts its first part, root -> `a` ->
-// `a1`, and at frame 150 it rests again.
+// every sound and plays it from frame 2, where it puts its three parts back to rest; at frame 3
+// it starts its first part, root -> `a` -> `a1`, and at frame 150 it rests again.
 class ChainClip : public engine::MovieClip {
  public:
   static constexpr std::string_view kClassName = "Symbol57_535";

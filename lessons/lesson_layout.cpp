@@ -126,6 +126,28 @@ engine::Factory thingLook(const Thing& thing, double size, bool highlighted) {
   });
 }
 
+// How many a number screen's caption counts: its thing shown that many times on a soft card, in
+// one row or two, with its words ("two balloons") under it.
+engine::Factory groupLook(const Thing& thing, int count, bool highlighted) {
+  std::string icon(thing.picture), word(thing.word);
+  int cols = count <= 5 ? count : (count + 1) / 2, rows = count <= 5 ? 1 : 2;
+  double cell = std::min({270.0 / cols, 120.0 / rows, 90.0});
+  double cardW = cols * cell + 24, cardH = rows * cell + 20;
+  return art::group([=](engine::Container& c) {
+    auto& g = c.graphics();
+    g.beginFill(art::kPaper, 0.7);
+    g.drawRoundRect(-cardW / 2, -cardH / 2, cardW, cardH, 24);
+    g.endFill();
+    for (int k = 0; k < count; ++k) {
+      int line = k / cols, col = k % cols;
+      int inRow = std::min(cols, count - line * cols);
+      double x = (col - (inRow - 1) / 2.0) * cell, y = (line - (rows - 1) / 2.0) * cell;
+      c.addChild(art::picture(icon, cell * 0.86, x, y));
+    }
+    c.addChild(wordArt(word, 30, {0, cardH / 2 + 28}, highlighted)());
+  });
+}
+
 // A wiggle for a tapped picture: a quick tilt to and fro, dying away.
 engine::Transform wiggle(int n, int frames) {
   if (n <= 0 || n >= frames - 1) return {};
@@ -177,9 +199,9 @@ engine::Factory pictureClip(std::string className, TimelinePtr timeline) {
 }
 
 // A thing that answers a tap by saying its word again.
-engine::Factory tappableThing(const Thing& thing, std::string_view member, double size = kThingSize) {
-  return tapClip(member, tapTimeline(thingLook(thing, size, false), thingLook(thing, size, true), thing.sound,
-                                     thing.frames));
+engine::Factory tappableThing(const Thing& thing, std::string_view member) {
+  return tapClip(member, tapTimeline(thingLook(thing, kThingSize, false), thingLook(thing, kThingSize, true),
+                                     thing.sound, thing.frames));
 }
 
 // What a screen is about, drawn big: the letter, the numeral with its word, the colour, the shape.
@@ -346,9 +368,23 @@ engine::Factory thingsCompanion(const ContentRow& row) {
   engine::TimelineBuilder b(frames);
   for (int k = 0; k < 3; ++k) {
     const Thing& thing = row.things[k];
-    engine::Placement p{1 + k, "", thing.entersAt, frames, tappableThing(thing, "z9__1182"), {}, {}};
+    engine::Placement p{4 + k, "", thing.entersAt, frames, tappableThing(thing, "z9__1182"), {}, {}};
     engine::Point at{kThingsAt[k].x - kThingsAt[1].x, 0};
     p.motion = [at](int n) { return pop(n, at); };
+    if (row.kind == ContentKind::Colour) {
+      // A colour's things stand on a round ground that the colour shows against.
+      uint32_t ground = art::groundFor(art::colourOf(row.key));
+      engine::Placement mat{1 + k, "", thing.entersAt, frames, art::group([ground](engine::Container& c) {
+                              auto& g = c.graphics();
+                              g.beginFill(ground, 0.85);
+                              g.drawCircle(0, 0, kThingSize * 0.58);
+                              g.endFill();
+                              c.setPointerTransparent(true);
+                            }),
+                            {}, {}};
+      mat.motion = p.motion;
+      b.place(mat);
+    }
     b.place(p);
     // Its word, highlighted under it while it is said.
     engine::Placement said{10 + k, "", thing.entersAt, thing.entersAt + thing.frames,
@@ -647,10 +683,12 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
       auto numeral = tapClip(five ? "Symbol2_594" : "rrr1_580",
                              tapTimeline(subjectLook(row, false), subjectLook(row, true), name.sound, name.frames));
       place(1, "a1", pictureClip("Numeral_" + key, comesIn(numeral)), {400, 230});
-      place(2, "a2",
-            pictureClip("Picture_" + key,
-                        comesIn(tappableThing(row.things[0], ten ? "sprite150_OverDown__526" : "Symbol124_297", 110))),
-            {400, 480});
+      const Thing& counted = row.things[0];
+      int n = std::stoi(key);
+      auto group = tapClip(ten ? "sprite150_OverDown__526" : "Symbol124_297",
+                           tapTimeline(groupLook(counted, n, false), groupLook(counted, n, true), counted.sound,
+                                       counted.frames));
+      place(2, "a2", pictureClip("Picture_" + key, comesIn(group)), {400, 480});
       place(0, "a", countingCompanion(row), kCountingAt);
       break;
     }

@@ -35,7 +35,7 @@ constexpr std::array<Named, 26> kLetterPictures{{
     {"nest", "nest-with-eggs"},
     {"owl", "owl"},
     {"pig", "pig-face"},
-    {"queen", "person-with-crown"},
+    {"queen", "princess"},
     {"rabbit", "rabbit-face"},
     {"sun", "sun"},
     {"tiger", "tiger-face"},

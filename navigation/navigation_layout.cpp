@@ -96,7 +96,7 @@ const std::vector<Destination>& destinations() {
         {SceneId::Paint, tile(tileColour(7), "artist-palette", "paint")},
         {SceneId::Games, tile(tileColour(3), "video-game", "games")},
         {SceneId::Dots, tile(tileColour(5), "glowing-star", "dots")},
-        {SceneId::Memory, tile(tileColour(1), "game-die", "pairs")},
+        {SceneId::Memory, tile(tileColour(1), "pair-of-cards", "pairs")},
         {SceneId::PuzzleAnimals, tile(tileColour(1), "lion", "")},
         {SceneId::PuzzleFruit, tile(tileColour(0), "red-apple", "")},
         {SceneId::PuzzlePets, tile(tileColour(3), "dog-face", "")},
@@ -109,7 +109,7 @@ const std::vector<Destination>& destinations() {
         {SceneId::QuizPictures, tile(tileColour(1), "soccer-ball", "b is for...")},
         {SceneId::QuizNumbers, lettering(tileColour(3), "7", "red-question-mark", "numbers")},
         {SceneId::QuizCounting, drawn(tileColour(4), countingDots, "how many?")},
-        {SceneId::QuizColours, drawn(tileColour(6), colourAndShape, "colours")},
+        {SceneId::QuizColours, drawn(tileColour(6), colourAndShape, "colours & shapes")},
     };
     art::Face home;
     home.round = true;

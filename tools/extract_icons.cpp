@@ -3,14 +3,18 @@
 //
 //   extract_icons ICONS_JSON LIST_FILE OUT_DIR
 //
-// LIST_FILE names one icon a line; blank lines and everything after '#' are ignored. Each icon is
-// written as OUT_DIR/<name>.svg. Every written picture is loaded and drawn once with librsvg, so a
-// name missing from the set, or a body that does not load or draws nothing, fails the build with a
-// message that names the icon.
+// LIST_FILE names one picture a line; blank lines and everything after '#' are ignored. A line is
+//   NAME                          the set's icon NAME
+//   NAME: BASE RRGGBB>RRGGBB ...  the set's icon BASE with each colour replaced by the other
+//   NAME: drawn                   drawn by the app itself; nothing is written
+// Each picture is written as OUT_DIR/<NAME>.svg. Every written picture is loaded and drawn once
+// with librsvg, so a name missing from the set, a colour the icon does not use, or a body that
+// does not load or draws nothing, fails the build with a message that names the picture.
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -29,8 +33,16 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+struct Recolouring {
+  std::string from;  // lower-case RRGGBB
+  std::string to;
+};
+
 struct ListedIcon {
   std::string name;
+  std::string base;  // the set's icon it is made from
+  std::vector<Recolouring> recolourings;
+  bool drawn = false;
   int line;
 };
 
@@ -69,6 +81,48 @@ bool isIconName(const std::string& name) {
   return true;
 }
 
+bool isColour(const std::string& text) {
+  return text.size() == 6 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// One line of the list: a name, and after a colon where it comes from.
+ListedIcon readLine(const std::string& line, int number, const std::string& where) {
+  auto colon = line.find(':');
+  std::vector<std::string> names = wordsOf(line.substr(0, colon));
+  if (names.size() != 1 || !isIconName(names[0])) {
+    throw Failure(where + ": '" + line + "' does not start with an icon name (lower-case letters, digits and '-' only)");
+  }
+  ListedIcon icon{names[0], names[0], {}, false, number};
+  if (colon == std::string::npos) return icon;
+  std::vector<std::string> source = wordsOf(line.substr(colon + 1));
+  if (source.size() == 1 && source[0] == "drawn") {
+    icon.drawn = true;
+    return icon;
+  }
+  if (source.size() < 2 || !isIconName(source[0])) {
+    throw Failure(where + ": after '" + icon.name + ":' comes 'drawn' or an icon of the set and its recolourings");
+  }
+  icon.base = source[0];
+  for (size_t k = 1; k < source.size(); ++k) {
+    std::string pair = source[k];
+    for (char& c : pair) c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto arrow = pair.find('>');
+    Recolouring r{pair.substr(0, arrow), arrow == std::string::npos ? "" : pair.substr(arrow + 1)};
+    if (!isColour(r.from) || !isColour(r.to)) {
+      throw Failure(where + ": '" + source[k] + "' is not a recolouring RRGGBB>RRGGBB");
+    }
+    icon.recolourings.push_back(r);
+  }
+  return icon;
+}
+
 std::vector<ListedIcon> readList(const fs::path& path) {
   std::istringstream in(readFile(path, "picture list"));
   std::vector<ListedIcon> icons;
@@ -76,20 +130,28 @@ std::vector<ListedIcon> readList(const fs::path& path) {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    auto first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos) continue;
-    auto last = line.find_last_not_of(" \t\r");
-    std::string name = line.substr(first, last - first + 1);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     std::string where = path.string() + ":" + std::to_string(number);
-    if (!isIconName(name)) {
-      throw Failure(where + ": '" + name +
-                    "' is not an icon name (lower-case letters, digits and '-' only)");
-    }
-    if (!seen.insert(name).second) throw Failure(where + ": '" + name + "' is listed twice");
-    icons.push_back({name, number});
+    ListedIcon icon = readLine(line, number, where);
+    if (!seen.insert(icon.name).second) throw Failure(where + ": '" + icon.name + "' is listed twice");
+    icons.push_back(std::move(icon));
   }
   if (icons.empty()) throw Failure(path.string() + ": names no icon");
   return icons;
+}
+
+// The body with each colour of the recolourings replaced, whatever its case; a colour the body
+// does not use is a fault, so that a change of the set never leaves a picture in its old colours.
+std::string recoloured(std::string body, const ListedIcon& icon) {
+  std::string lower = body;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const Recolouring& r : icon.recolourings) {
+    std::string from = "#" + r.from;
+    size_t at = lower.find(from);
+    if (at == std::string::npos) throw Failure("icon '" + icon.base + "' has no colour " + from + " to replace");
+    for (; at != std::string::npos; at = lower.find(from, at + 1)) body.replace(at + 1, 6, r.to);
+  }
+  return body;
 }
 
 // Names in the set that contain the missing name or that it contains, to point at a likely fix.
@@ -267,8 +329,11 @@ int run(int argc, char** argv) {
   fs::create_directories(outDir);
   std::vector<std::string> failures;
   for (const ListedIcon& item : listed) {
+    if (item.drawn) continue;
     try {
-      std::string svg = toSvg(resolve(set, item.name));
+      ResolvedIcon icon = resolve(set, item.base);
+      icon.body = recoloured(icon.body, item);
+      std::string svg = toSvg(icon);
       validate(item.name, svg);
       writeFile(outDir / (item.name + ".svg"), svg);
     } catch (const Failure& e) {

@@ -48,7 +48,7 @@ awk -F '\t' -v content="$content" -v narrations="$narrations" -v voices="$voices
     while ((getline line < manifest) > 0) { split(line, f, "\t"); length_ms[f[1]] = f[2] }
     while ((getline line < voices) > 0) { split(line, f, "\t"); text[f[1]] = f[2] }
     while ((getline line < pictures) > 0) {
-      sub(/#.*/, "", line); gsub(/[ \t\r]/, "", line)
+      sub(/#.*/, "", line); sub(/:.*/, "", line); gsub(/[ \t\r]/, "", line)
       if (line != "") listed[line] = 1
     }
     n = 0

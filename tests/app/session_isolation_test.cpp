@@ -9,6 +9,7 @@
 #include "navigation/jump_buttons.h"
 #include "shell/root_timeline.h"
 #include "tests/app/app_session.h"
+#include "tests/app/stage_pixels.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ struct OneRun {
   void ticks(int n) {
     for (int i = 0; i < n; ++i) session.runtime().tick();
   }
-  void draw() {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
-    cairo_t* cr = cairo_create(surface);
-    session.renderer().render(session.stage(), cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-  }
+  void draw() { app_test::stagePixels(session); }
   long count(std::string_view line) const { return std::count(log.lines.begin(), log.lines.end(), line); }
 };
 

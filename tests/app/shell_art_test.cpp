@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -11,6 +9,7 @@
 #include "engine/stage.h"
 #include "host/session.h"
 #include "tests/app/app_session.h"
+#include "tests/app/stage_pixels.h"
 #include "shell/root_timeline.h"
 #include "shell/start_up_art.h"
 
@@ -45,20 +44,7 @@ struct ShellArt : testing::Test {
         if (!child->placement() || child->placement()->depth >= 100) child->setVisible(false);
       }
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1280, 720);
-    cairo_t* cr = cairo_create(surface);
-    session.renderer().render(session.stage(), cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    std::vector<uint32_t> pixels;
-    auto* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < 720; ++y) {
-      auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-      for (int x = 0; x < 1280; ++x) pixels.push_back(row[x] & 0xFFFFFF);
-    }
-    cairo_surface_destroy(surface);
-    return pixels;
+    return app_test::stagePixels(session);
   }
 };
 

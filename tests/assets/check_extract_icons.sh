@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs extract_icons on a tiny made-up icon set: a good icon keeps its own box, an alias is
-# flipped, and a missing, a broken and an empty icon each fail the run with their names.
+# flipped, a recoloured icon has its colours replaced, a drawn picture is not written, and a
+# missing, a broken and an empty icon, and a colour an icon does not use, each fail the run with
+# their names.
 #
 #   check_extract_icons.sh EXTRACT_ICONS
 set -uo pipefail
@@ -15,7 +17,7 @@ cat >"$work/icons.json" <<'JSON'
   "prefix": "test", "width": 32, "height": 32,
   "icons": {
     "wide": { "body": "<rect width=\"32\" height=\"20\" fill=\"#f00\"/>", "height": 20 },
-    "square": { "body": "<path fill=\"#00f\" d=\"M0 0h16v32H0z\"/>" },
+    "square": { "body": "<path fill=\"#0000ff\" d=\"M0 0h16v32H0z\"/>" },
     "broken": { "body": "<rect width=\"10\"" },
     "blank": { "body": "<g fill=\"none\"></g>" }
   },
@@ -23,7 +25,7 @@ cat >"$work/icons.json" <<'JSON'
 }
 JSON
 
-printf '# good ones\nwide\n\nsquare-flipped  # an alias\n' >"$work/good.txt"
+printf '# good ones\nwide\n\nsquare-flipped  # an alias\nsquare-green: square 0000FF>00cc00\nhoneycomb: drawn\n' >"$work/good.txt"
 if ! "$tool" "$work/icons.json" "$work/good.txt" "$work/out" 2>"$work/good.err"; then
   problem "good icons were refused: $(cat "$work/good.err")"
 fi
@@ -32,8 +34,11 @@ grep -q 'width="32" height="20" viewBox="0 0 32 20"' "$work/out/wide.svg" 2>/dev
 grep -q 'scale(-1 1)' "$work/out/square-flipped.svg" 2>/dev/null \
   || problem "square-flipped.svg is not flipped"
 [[ -e "$work/out/square.svg" ]] && problem "square.svg was written though it is not listed"
+grep -q 'fill="#00cc00"' "$work/out/square-green.svg" 2>/dev/null && ! grep -qi '0000ff' "$work/out/square-green.svg" \
+  || problem "square-green.svg is not the square recoloured"
+[[ -e "$work/out/honeycomb.svg" ]] && problem "a drawn picture was written"
 
-printf 'wide\nnot-there\nbroken\nblank\n' >"$work/bad.txt"
+printf 'wide\nnot-there\nbroken\nblank\nwide-blue: wide 0000ff>00cc00\n' >"$work/bad.txt"
 if "$tool" "$work/icons.json" "$work/bad.txt" "$work/out2" 2>"$work/bad.err"; then
   problem "a list with missing and broken icons was accepted"
 fi
@@ -43,6 +48,8 @@ grep -q "icon 'broken' does not load" "$work/bad.err" \
   || problem "the broken icon is not named: $(cat "$work/bad.err")"
 grep -q "icon 'blank' draws nothing" "$work/bad.err" \
   || problem "the empty icon is not named: $(cat "$work/bad.err")"
+grep -q "bad.txt:5: icon 'wide' has no colour #0000ff to replace" "$work/bad.err" \
+  || problem "the colour the icon lacks is not named: $(cat "$work/bad.err")"
 
 echo '{ "icons": ' >"$work/truncated.json"
 if "$tool" "$work/truncated.json" "$work/good.txt" "$work/out3" 2>"$work/json.err" \

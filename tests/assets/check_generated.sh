@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the generated assets against the content table: the sound manifest lists, with a length
 # that matches its file, the name and the things' words of every content row and every feedback
-# sound, and every picture the table names was extracted.
+# sound, and every picture the table names was extracted (but those pictures.txt, beside the
+# table, says the app draws itself).
 #
 #   check_generated.sh CONTENT_TSV ASSET_DIR
 set -uo pipefail
@@ -9,6 +10,11 @@ content=$1 assets=$2
 manifest="$assets/sounds/sounds.tsv"
 problems=0
 problem() { echo "FAIL: $*"; problems=$((problems + 1)); }
+
+declare -A drawn
+while read -r name source; do
+  [[ $source == drawn ]] && drawn[${name%:}]=1
+done < <(sed 's/#.*//' "$(dirname "$content")/pictures.txt")
 
 [[ -s $manifest ]] || { echo "FAIL: no sound manifest at $manifest"; exit 1; }
 declare -A length_ms
@@ -33,6 +39,7 @@ while IFS=$'\t' read -r key _kind _word t1 p1 s1 t2 p2 s2 t3 p3 s3; do
     read -r picture sound <<<"$thing"
     [[ $picture == - ]] && continue
     expect_sound "$sound"
+    [[ -n ${drawn[$picture]:-} ]] && continue
     [[ -s "$assets/pictures/$picture.svg" ]] ||
       problem "row '$key' shows picture '$picture', but pictures/$picture.svg was not made"
   done
