@@ -37,45 +37,57 @@ target=$(target_of "$1")
 out=$2
 shift 2
 mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-# write IN OUT GAIN_DB [LIMIT_DBFS]: IN times the gain, its samples limited to LIMIT if given.
-write() {
-  local filters="volume=${3}dB"
-  [[ -n ${4:-} ]] && filters+=",alimiter=limit=$(awk -v d="$4" 'BEGIN { print 10 ^ (d / 20) }'):level=false:latency=true:attack=5:release=50"
-  ffmpeg -nostdin -loglevel error -y -i "$1" -af "$filters" -ar 22050 -ac 1 -c:a pcm_s16le -bitexact "$2"
+# Jobs are name<TAB>input<TAB>gain dB, run side by side.
+# amplify JOBS: each input times its gain, as OUT_DIR/<name>.wav.
+amplify() {
+  [[ -s $1 ]] || return 0
+  tr '\t' '\n' <"$1" | xargs -d '\n' -n 3 -P "$(nproc)" bash -c \
+    'sox "$2" -r 22050 -c 1 -b 16 "$0/$1.wav" gain "$3"' "$out"
+}
+# limit JOBS: each input times its gain, its samples then held half a decibel under the ceiling
+# (leaving room for the peaks between them), as WORK/<name>.held.wav.
+limit() {
+  local limit
+  limit=$(awk -v c="$CEILING" 'BEGIN { print 10 ^ ((c - 0.5) / 20) }')
+  tr '\t' '\n' <"$1" | xargs -d '\n' -n 3 -P "$(nproc)" bash -c \
+    'ffmpeg -nostdin -loglevel error -y -i "$2" -af "volume=${3}dB,alimiter=limit='"$limit"':level=false:latency=true:attack=5:release=50" \
+       -ar 22050 -ac 1 -c:a pcm_s16le -bitexact "$0/$1.held.wav"' "$work"
 }
 
-level_one() {
-  local in=$1 name measured lufs peak gain
-  name=$(basename "$in" .wav)
-  measured=$(bash "$here/loudness.sh" "$in")
-  lufs=$(cut -f2 <<<"$measured") peak=$(cut -f3 <<<"$measured")
-  gain=$(awk -v t="$target" -v l="$lufs" 'BEGIN { printf "%.2f", t - l }')
-  if awk -v p="$peak" -v g="$gain" -v c="$CEILING" 'BEGIN { exit !(p + g <= c) }'; then
-    write "$in" "$out/$name.wav" "$gain"
-    return
-  fi
-  # Limiting takes loudness away with the peaks, so the gain before the limiter goes up by what
-  # the last try fell short (rounds of up to 4), and the gain after it brings the sound back
-  # down to the loudness. Samples are held half a decibel under the ceiling, leaving room for the
-  # peaks between them.
-  local held="$out/$name.held.wav" push=0 round
-  for round in 1 2 3 4; do
-    write "$in" "$held" "$(awk -v g="$gain" -v p="$push" 'BEGIN { print g + p }')" \
-      "$(awk -v c="$CEILING" 'BEGIN { print c - 0.5 }')"
-    measured=$(bash "$here/loudness.sh" "$held")
-    lufs=$(cut -f2 <<<"$measured") peak=$(cut -f3 <<<"$measured")
-    short=$(awk -v t="$target" -v l="$lufs" -v p="$peak" -v c="$CEILING" \
-      'BEGIN { s = (t - l) - (c - p); printf "%.2f", s > 0 ? s : 0 }')
-    [[ $short == 0.00 ]] && break
-    push=$(awk -v p="$push" -v s="$short" 'BEGIN { print p + s + 0.2 }')
-  done
-  gain=$(awk -v t="$target" -v l="$lufs" -v p="$peak" -v c="$CEILING" \
-    'BEGIN { g = t - l; if (p + g > c) g = c - p; printf "%.2f", g }')
-  write "$held" "$out/$name.wav" "$gain"
-  rm -f "$held"
+# The gain to the loudness, or to the ceiling where that is less: name<TAB>file<TAB>gain<TAB>short,
+# short being what the ceiling leaves the sound under the loudness.
+gains() {
+  bash "$here/loudness.sh" "$@" | paste - <(printf '%s\n' "$@") |
+    awk -F '\t' -v t="$target" -v c="$CEILING" '{
+      g = t - $2; short = g - (c - $3)
+      printf "%s\t%s\t%.2f\t%.2f\n", $1, $5, (short > 0 ? c - $3 : g), (short > 0 ? short : 0)
+    }'
 }
 
-export target out here CEILING
-export -f write level_one
-printf '%s\n' "$@" | xargs -d '\n' -n 1 -P "$(nproc)" bash -c 'level_one "$1"' level
+gains "$@" >"$work/measured.tsv"
+awk -F '\t' '$4 == 0 { print $1 "\t" $2 "\t" $3 }' "$work/measured.tsv" >"$work/plain.tsv"
+amplify "$work/plain.tsv"
+
+# Limiting takes loudness away with the peaks, so the gain before the limiter goes up by what the
+# last try fell short, for up to four rounds; the gain after it brings the sound to the loudness.
+awk -F '\t' '$4 > 0 { print $1 "\t" $2 "\t" $3 + $4 }' "$work/measured.tsv" >"$work/pending.tsv"
+: >"$work/held.tsv"
+for round in 1 2 3 4; do
+  [[ -s $work/pending.tsv ]] || break
+  limit "$work/pending.tsv"
+  mapfile -t held < <(cut -f1 "$work/pending.tsv" | sed "s|^|$work/|; s|\$|.held.wav|")
+  gains "${held[@]}" >"$work/tried.tsv"
+  # A sound still short goes round again with its gain raised by the shortfall and a little more.
+  awk -F '\t' -v round="$round" -v again="$work/again.tsv" '
+    FNR == NR { gain[$1] = $3; input[$1] = $2; next }
+    { name = $1; sub(/\.held$/, "", name) }
+    $4 > 0 && round < 4 { print name "\t" input[name] "\t" (gain[name] + $4 + 0.2) > again; next }
+    { print name "\t" $2 "\t" $3 }
+  ' "$work/pending.tsv" "$work/tried.tsv" >>"$work/held.tsv"
+  touch "$work/again.tsv"
+  mv "$work/again.tsv" "$work/pending.tsv"
+done
+amplify "$work/held.tsv"
