@@ -85,7 +85,7 @@ for voice in "${candidates[@]}"; do
   bash "$pipeline/speak.sh" wave "$voice" "$dir/said.tsv" "$dir/raw"
   for kind in word letter phrase; do : >"$dir/$kind.ctl"; done
   while IFS=$'\t' read -r name kind _; do
-    sox "$dir/raw/$name.wav" -r 16000 -c 1 -b 16 "$dir/heard/$name.wav" \
+    sox -R "$dir/raw/$name.wav" -r 16000 -c 1 -b 16 "$dir/heard/$name.wav" \
       norm -3 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse pad 0.3 0.3
     echo "$name" >>"$dir/$kind.ctl"
   done <"$work/judged.tsv"

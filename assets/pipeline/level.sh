@@ -45,7 +45,7 @@ trap 'rm -rf "$work"' EXIT
 amplify() {
   [[ -s $1 ]] || return 0
   tr '\t' '\n' <"$1" | xargs -d '\n' -n 3 -P "$(nproc)" bash -c \
-    'sox "$2" -r 22050 -c 1 -b 16 "$0/$1.wav" gain "$3"' "$out"
+    'sox -R "$2" -r 22050 -c 1 -b 16 "$0/$1.wav" gain "$3"' "$out"
 }
 # limit JOBS: each input times its gain, its samples then held half a decibel under the ceiling
 # (leaving room for the peaks between them), as WORK/<name>.held.wav.
