@@ -28,7 +28,7 @@ mkdir -p "$work"
 bash "$pipeline/voice_lines.sh" "$content" "$voices" >"$work/lines.tsv"
 awk -F '\t' '
   function words(s) { s = tolower(s); gsub(/-/, " ", s); gsub(/[^a-z0-9<> '"'"']/, " ", s); gsub(/ +/, " ", s); sub(/^ /, "", s); sub(/ $/, "", s); return s }
-  # The text with its one capital letter standing alone made the slot <LETTER>, or "" if none.
+  # The text with its one capital letter standing alone made the slot <letter>, or "" if none.
   function slotted(s,   n, out) {
     n = 0; out = ""
     while (match(s, /[A-Za-z'"'"']+/)) {
@@ -58,7 +58,7 @@ awk -F '\t' -v work="$work" '
 # The dictionary: the recogniser's own pronunciations of every word in the grammar, and for a
 # letter its name only (the dictionary's "a" is also the article).
 cut -f3 "$work/judged.tsv" | tr ' ' '\n' | grep -E '^[a-z0-9'"'"']+$' | sort -u >"$work/vocabulary.txt"
-awk -v letters="$model/cmudict-en-us.dict" '
+awk '
   FNR == NR { want[$1] = 1; next }
   {
     word = $1; sub(/\(.*\)$/, "", word)

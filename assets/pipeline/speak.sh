@@ -61,9 +61,10 @@ EOF
 }
 
 # festival_jobs FUNCTION JOBS PREFIX: runs the jobs in as many festival processes as there are
-# cores, each on its share of them; the output of each is PREFIX.<n>.out, in order.
+# cores (or jobs), each on its share of them; the output of each is PREFIX.part.<n>.out, in order.
 festival_jobs() {
-  local function=$1 jobs=$2 prefix=$3 parts=$(nproc) i status=0 pids=()
+  local function=$1 jobs=$2 prefix=$3 parts i status=0 pids=()
+  parts=$(($(wc -l <"$jobs") < $(nproc) ? $(wc -l <"$jobs") : $(nproc)))
   split -n "l/$parts" -d -a 3 "$jobs" "$prefix.part."
   for part in "$prefix".part.*; do
     festival_program "$function" "$part" >"$part.scm"
