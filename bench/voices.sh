@@ -110,6 +110,12 @@ for voice in "${candidates[@]}"; do
       total[kind]++
       if (right) ok[kind]++
       else wrong[kind] = wrong[kind] (wrong[kind] == "" ? "" : ", ") want " as " (got == "" ? "nothing" : "\"" got "\"")
+      if (kind == "phrase") {
+        # Phrases also by the family of lines they belong to (quiz_letter_x: quiz_letter).
+        family = name; sub(/_[^_]*$/, "", family)
+        if (!(family in family_total)) families[++nfamilies] = family
+        family_total[family]++; if (right) family_ok[family]++
+      }
     }
     END {
       printf "%s\n", voice
@@ -120,6 +126,9 @@ for voice in "${candidates[@]}"; do
         if (!total[kind]) continue
         printf "  %-18s %3d of %3d heard as themselves (%.0f%%)\n", titles[k], ok[kind], total[kind], 100 * ok[kind] / total[kind]
       }
+      for (f = 1; f <= nfamilies; f++)
+        printf "%s%s %d of %d", (f == 1 ? "  phrases by line:   " : ", "), families[f], family_ok[families[f]], family_total[families[f]]
+      if (nfamilies) print ""
       for (k = 1; k <= 3; k++) if (wrong[kinds[k]] != "") printf "  %s heard wrong: %s\n", titles[k], wrong[kinds[k]]
     }
   ' "$dir/heard.tsv" "$work/judged.tsv" | tee "$dir/figures.txt"
