@@ -44,8 +44,8 @@ said() {
     }' "$here/said_as.tsv" "$1"
 }
 
-# A scheme program for festival: the voice, slowed, and a function that says a text; then for
-# each job a call of FUNCTION with the text and the name.
+# A scheme program for festival: the voice, slowed, and functions that say a text to a file or
+# print its phonemes; then for each job a call of FUNCTION with the name and the text.
 festival_program() {
   local function=$1 jobs=$2
   cat <<EOF
