@@ -6,8 +6,8 @@
 # Writes tru, fals, win, stara1, good1, wronig1, menu_tune and the colouring page's paint_pen,
 # paint_undo and paint_clear as SOUND_DIR/<name>.wav, 22050 Hz
 # mono 16-bit. Notes are made one partial at a time (a waveform with an attack and a decay),
-# placed in time with padding and mixed; each sound then gets its own peak level, so that
-# feedback sits a little under the voice and the tune stays in the background.
+# placed in time with padding and mixed; each sound is then set to its loudness by level.sh: the
+# feedback sounds at the voice's, the tune well under it.
 set -euo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -39,6 +39,15 @@ part() {
     fade "$decay" "$attack" "$length" "$fade_out" gain "$gain" "${place[@]}"
 }
 
+# level KIND FILE: FILE (NAME.out.wav) set to the loudness of KIND as SOUND_DIR/NAME.wav.
+level() {
+  local kind=$1 file=$2 name
+  name=$(basename "$2" .out.wav)
+  mkdir -p "$work/levelled_$name"
+  bash "$(dirname "$0")/level.sh" "$kind" "$work/levelled_$name" "$file"
+  mv "$work/levelled_$name/$name.out.wav" "$sound_dir/$name.wav"
+}
+
 # floor FILE LENGTH: silence that makes a mix at least LENGTH seconds long.
 floor() { sox -n "${PART[@]}" "$1" trim 0 "$2"; }
 
@@ -52,18 +61,17 @@ bell() {
     0.002 "$((gain - 17))"
 }
 
-# finish NAME PEAK_DB LENGTH [EFFECT...]: mixes NAME's parts, applies the effects, cuts to LENGTH
-# seconds with a short fade-out so nothing ends on a click, and sets the peak to PEAK_DB.
+# finish NAME LENGTH [EFFECT...]: mixes NAME's parts, applies the effects, cuts to LENGTH seconds
+# with a short fade-out so nothing ends on a click, and sets it to the loudness of an effect.
 finish() {
-  local name=$1 peak=$2 length=$3
-  shift 3
+  local name=$1 length=$2
+  shift 2
   # A little past the length, so that the cut below never falls short by a rounded sample.
   floor "$work/$name.floor.wav" "$(awk -v l="$length" 'BEGIN { print l + 0.05 }')"
   local parts=("$work/$name".*.wav)
   sox -m "${parts[@]}" "${PART[@]}" "$work/mix_$name.wav" trim 0 "$length" "$@"
-  sox "$work/mix_$name.wav" -r "$RATE" -c 1 -b 16 "$work/$name.out.wav" \
-    fade q 0.002 "$length" 0.04 norm "$peak"
-  mv "$work/$name.out.wav" "$sound_dir/$name.wav"
+  sox "$work/mix_$name.wav" "${PART[@]}" "$work/$name.out.wav" fade q 0.002 "$length" 0.04 norm -3
+  level effect "$work/$name.out.wav"
 }
 
 # A bright rising two-note chime for a right answer.
@@ -71,7 +79,7 @@ make_tru() {
   local p="$work/tru"
   bell "$p.a" 84 0 0.32 0
   bell "$p.b" 91 0.11 0.39 0
-  finish tru -3 0.5 reverb 20 50 30
+  finish tru 0.5 reverb 20 50 30
 }
 
 # A soft card-flip: a short swish of filtered noise with a light tick at its start.
@@ -80,7 +88,7 @@ make_fals() {
   sox -n "${PART[@]}" "$p.swish.wav" synth 0.15 pinknoise \
     highpass 1200 lowpass 5000 fade h 0.04 0.15 0.11 gain -4
   part "$p.tick.wav" sine 2400 0 0.012 0.001 -8
-  finish fals -6 0.15
+  finish fals 0.15
 }
 
 # A happy fanfare: a rising arpeggio, then the full chord held, with a sparkle on top.
@@ -100,7 +108,7 @@ make_win() {
   bell "$p.spark1" 96 0.5 0.4 -10
   bell "$p.spark2" 100 0.58 0.4 -12
   bell "$p.spark3" 103 0.66 0.5 -14
-  finish win -2 1.5 reverb 25 50 40
+  finish win 1.5 reverb 25 50 40
 }
 
 # A sparkly twinkle: quick high bell notes up and down the chord.
@@ -111,7 +119,7 @@ make_stara1() {
     i=$((i + 1))
     gain=$((gain - 2))
   done
-  finish stara1 -6 0.8 reverb 40 40 50
+  finish stara1 0.8 reverb 40 40 50
 }
 
 # A cheerful ding-ding: the same bell struck twice.
@@ -119,7 +127,7 @@ make_good1() {
   local p="$work/good1"
   bell "$p.a" 88 0 0.4 0
   bell "$p.b" 88 0.17 0.45 0
-  finish good1 -3 0.65 reverb 15 50 30
+  finish good1 0.65 reverb 15 50 30
 }
 
 # A gentle low boop-boop for a wrong answer: two soft falling sine tones, not a buzzer.
@@ -129,7 +137,7 @@ make_wronig1() {
   part "$p.a2.wav" sine "660-600" 0 0.17 0.02 -14 q
   part "$p.b.wav" sine "262-235" 0.22 0.24 0.02 0 q
   part "$p.b2.wav" sine "524-470" 0.22 0.24 0.02 -14 q
-  finish wronig1 -10 0.5 lowpass 1800
+  finish wronig1 0.5 lowpass 1800
 }
 
 # The menu tune: four bars at 120 beats a minute (8 s) of plucked melody over a soft sine bass.
@@ -166,8 +174,8 @@ make_menu_tune() {
   sox "$work/menu_all.wav" "$work/menu_tail.wav" trim 8 2
   # Both halves at full volume: a plain -m would halve each.
   sox -m -v 1 "$work/menu_body.wav" -v 1 "$work/menu_tail.wav" "$work/menu_loop.wav"
-  sox "$work/menu_loop.wav" -r "$RATE" -c 1 -b 16 "$work/menu_tune.out.wav" trim 0 8 norm -10
-  mv "$work/menu_tune.out.wav" "$sound_dir/menu_tune.wav"
+  sox "$work/menu_loop.wav" "${PART[@]}" "$work/menu_tune.out.wav" trim 0 8 norm -3
+  level music "$work/menu_tune.out.wav"
 }
 
 # Colouring page feedback. A pen is picked up: a light, round pop.
@@ -175,7 +183,7 @@ make_paint_pen() {
   local p="$work/paint_pen"
   part "$p.pop.wav" sine "520-880" 0 0.09 0.004 0 q
   bell "$p.ting" 91 0.05 0.22 -8
-  finish paint_pen -8 0.3
+  finish paint_pen 0.3
 }
 
 # A stroke is taken back: a quick falling slide, like a rewind.
@@ -183,7 +191,7 @@ make_paint_undo() {
   local p="$work/paint_undo"
   part "$p.slide.wav" triangle "988-494" 0 0.2 0.01 0 q
   part "$p.tail.wav" sine "494-440" 0.18 0.12 0.01 -6 q
-  finish paint_undo -9 0.35 lowpass 3000
+  finish paint_undo 0.35 lowpass 3000
 }
 
 # The page is wiped clean: a soft swish, then a sparkle.
@@ -193,7 +201,7 @@ make_paint_clear() {
     highpass 800 lowpass 4500 fade q 0.12 0.35 0.2 gain -6
   bell "$p.sp1" 96 0.22 0.3 -6
   bell "$p.sp2" 103 0.3 0.35 -8
-  finish paint_clear -7 0.7 reverb 30 50 40
+  finish paint_clear 0.7 reverb 30 50 40
 }
 
 pids=()

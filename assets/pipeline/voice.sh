@@ -1,54 +1,18 @@
 #!/usr/bin/env bash
-# Synthesises every voice line: for each row of the content table the name of the letter, number,
-# colour or shape (name_<key>) and the word of each of its things (word_<word>), plus the lines of
-# the voice table (introductions, hints and praise). A screen's narration is these lines laid out
-# on its narration clip's frames, so each is a sound of its own. The names made are listed, one a
-# line, in SOUND_DIR/voices.list.
+# Synthesises every voice line (voice_lines.sh lists them) in the app's voice (speak.sh), shaped
+# with sox: leading and trailing silence trimmed, 10 ms fade in, 40 ms fade out, then set to the
+# voice's loudness with level.sh (22050 Hz mono 16-bit). A screen's narration is these lines laid
+# out on its narration clip's frames, so each is a sound of its own. The names made are listed,
+# one a line, in SOUND_DIR/voices.list. Prints the loudness of the quietest and the loudest line.
 #
 #   voice.sh CONTENT_TSV VOICES_TSV SOUND_DIR CACHE_DIR
 #
-# Speech comes from flite's slt voice (espeak-ng when flite fails), shaped with sox: leading and
-# trailing silence trimmed, short fades, 22050 Hz mono 16-bit, peak at -1 dBFS like the feedback
-# sounds (the mixer plays every sound at half level, so a word said over another never clips).
-# A line whose text
-# and settings are unchanged since the last run is not synthesised again; its file is only touched
-# so that the build sees it as up to date.
+# A line whose text as said and whose recipe are unchanged since the last run is not synthesised
+# again; its file is only touched so that the build sees it as up to date. The recipe is RECIPE
+# and the scripts that make a line, so editing any of them makes every line again.
 set -euo pipefail
-
-# Bump when the synthesis or shaping below changes, so that cached lines are made again.
-readonly RECIPE="voice-7 slt stretch=1.1 norm trim-0.2% fade norm-1 22050"
-
-speak_one() {
-  local name=$1 text=$2 sound_dir=$3 cache_dir=$4
-  local out="$sound_dir/$name.wav" key="$cache_dir/$name.key"
-  local want="$RECIPE|$text"
-  if [[ -f $out && -f $key && "$(cat "$key")" == "$want" ]]; then
-    touch "$out"
-    return 0
-  fi
-  local raw="$cache_dir/$name.raw.wav" shaped="$cache_dir/$name.shaped.wav" fallback=0
-  rm -f "$key"
-  if ! flite -voice slt --setf duration_stretch=1.1 -t "$text" -o "$raw" 2>/dev/null \
-      || [[ ! -s $raw ]]; then
-    echo "voice: flite failed on $name, using espeak-ng" >&2
-    fallback=1
-    espeak-ng -v en-us -s 140 -w "$raw" "$text" \
-      || { echo "voice: cannot synthesise '$name' ($text)" >&2; return 1; }
-  fi
-  # Fading in on the reversed audio fades out the end: silence trimming leaves the length unknown.
-  sox "$raw" -b 16 -c 1 "$shaped" \
-    norm -1 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% fade q 0.04 reverse fade q 0.01 \
-    rate -v 22050 norm -1 \
-    || { echo "voice: sox could not shape '$name'" >&2; return 1; }
-  if [[ $(soxi -s "$shaped") -lt 2205 ]]; then
-    echo "voice: '$name' came out shorter than 0.1 s: is its text ($text) speakable?" >&2
-    return 1
-  fi
-  mv "$shaped" "$out"
-  rm -f "$raw"
-  # A line spoken by the fallback voice is not cached, so that a later run tries flite again.
-  if [[ $fallback == 0 ]]; then printf '%s' "$want" >"$key"; fi
-}
+readonly RECIPE="voice-8 trim-0.2% fade level"
+here=$(dirname "$0")
 
 if [[ $# -ne 4 ]]; then
   echo "usage: voice.sh CONTENT_TSV VOICES_TSV SOUND_DIR CACHE_DIR" >&2
@@ -56,60 +20,58 @@ if [[ $# -ne 4 ]]; then
 fi
 content=$1 voices=$2 sound_dir=$3 cache_dir=$4
 mkdir -p "$sound_dir" "$cache_dir"
-jobs_file="$cache_dir/jobs.txt"
-: >"$jobs_file"
+voice=$(bash "$here/speak.sh" voice)
+recipe="$RECIPE $voice $(cat "$0" "$here/speak.sh" "$here/said_as.tsv" "$here/level.sh" "$here/loudness.sh" |
+  sha1sum | cut -c1-12)"
 
-add_job() {
-  local name=$1 text=$2
-  # xargs reads one name and one text a line.
-  printf '%s\n%s\n' "$name" "$text" >>"$jobs_file"
-}
+bash "$here/voice_lines.sh" "$content" "$voices" >"$cache_dir/lines.tsv"
+bash "$here/speak.sh" said "$cache_dir/lines.tsv" >"$cache_dir/said.tsv"
 
-# The content table: key, kind, word, then word, picture and sound of each thing. A word that
-# several rows show is made once.
-"$(dirname "$0")/read_content.sh" "$content" >"$cache_dir/rows.tsv"
-declare -A made_words
-while IFS=$'\t' read -r key _kind word t1 _p1 s1 t2 _p2 s2 t3 _p3 s3; do
-  add_job "name_$key" "$word"
-  for pair in "$t1=$s1" "$t2=$s2" "$t3=$s3"; do
-    thing=${pair%%=*} sound=${pair#*=}
-    [[ $sound == - || -n ${made_words[$sound]:-} ]] && continue
-    made_words[$sound]=1
-    add_job "$sound" "$thing"
-  done
-done <"$cache_dir/rows.tsv"
+# The lines to make: those whose key does not match.
+stale="$cache_dir/stale.tsv"
+: >"$stale"
+while IFS=$'\t' read -r name text; do
+  if [[ -f $sound_dir/$name.wav && -f $cache_dir/$name.key && -f $cache_dir/$name.loudness &&
+    "$(cat "$cache_dir/$name.key")" == "$recipe|$text" ]]; then
+    touch "$sound_dir/$name.wav"
+  else
+    rm -f "$cache_dir/$name.key"
+    printf '%s\t%s\n' "$name" "$text" >>"$stale"
+  fi
+done <"$cache_dir/said.tsv"
 
-line_number=0
-while IFS= read -r line || [[ -n $line ]]; do
-  line_number=$((line_number + 1))
-  line=${line%$'\r'}
-  if [[ $line_number -eq 1 ]]; then
-    if [[ $line != $'name\ttext' ]]; then
-      echo "$voices:1: the header must be 'name<TAB>text'" >&2
+if [[ -s $stale ]]; then
+  raw="$cache_dir/raw" shaped="$cache_dir/shaped" levelled="$cache_dir/levelled"
+  rm -rf "$raw" "$shaped" "$levelled"
+  mkdir -p "$shaped"
+  bash "$here/speak.sh" wave "$voice" "$stale" "$raw" ||
+    { echo "voice: $voice could not synthesise the lines (see above)" >&2; exit 1; }
+  # Fading in on the reversed audio fades out the end: silence trimming leaves the length unknown.
+  export raw shaped
+  cut -f1 "$stale" | xargs -d '\n' -n 1 -P "$(nproc)" bash -c '
+    sox "$raw/$1.wav" -e floating-point -b 32 -c 1 "$shaped/$1.wav" \
+      norm -3 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% fade q 0.04 reverse fade q 0.01 \
+      rate -v 22050 || { echo "voice: sox could not shape '"'"'$1'"'"'" >&2; exit 1; }' shape
+  cut -f1 "$stale" | sed "s|^|$shaped/|; s|\$|.wav|" | xargs -d '\n' bash "$here/level.sh" voice "$levelled"
+  while IFS=$'\t' read -r name text; do
+    if [[ $(soxi -s "$levelled/$name.wav") -lt 2205 ]]; then
+      echo "voice: '$name' came out shorter than 0.1 s: is its text ($text) speakable?" >&2
       exit 1
     fi
-    continue
-  fi
-  [[ -z $line || $line == \#* ]] && continue
-  IFS=$'\t' read -r name text extra <<<"$line"
-  if [[ ! $name =~ ^[a-z0-9_]+$ || -z ${text:-} || -n ${extra:-} ]]; then
-    echo "$voices:$line_number: expected 'name<TAB>text' with a name of a-z, 0-9 and _" >&2
-    exit 1
-  fi
-  add_job "$name" "$text"
-done <"$voices"
-
-duplicates=$(awk 'NR % 2 == 1' "$jobs_file" | sort | uniq -d)
-if [[ -n $duplicates ]]; then
-  echo "voice: these sound names are made twice: $duplicates" >&2
-  exit 1
+    mv "$levelled/$name.wav" "$sound_dir/$name.wav"
+  done <"$stale"
+  cut -f1 "$stale" | sed "s|^|$sound_dir/|; s|\$|.wav|" | xargs -d '\n' bash "$here/loudness.sh" |
+    while IFS= read -r measured; do printf '%s\n' "$measured" >"$cache_dir/${measured%%$'\t'*}.loudness"; done
+  while IFS=$'\t' read -r name text; do printf '%s' "$recipe|$text" >"$cache_dir/$name.key"; done <"$stale"
+  rm -rf "$raw" "$shaped" "$levelled"
 fi
 
-export RECIPE SOUND_DIR=$sound_dir CACHE_DIR=$cache_dir
-export -f speak_one
-if ! xargs -d '\n' -n 2 -P "$(nproc)" \
-    bash -c 'speak_one "$1" "$2" "$SOUND_DIR" "$CACHE_DIR"' speak <"$jobs_file"; then
-  echo "voice: some lines could not be synthesised (see above)" >&2
-  exit 1
-fi
-awk 'NR % 2 == 1' "$jobs_file" >"$sound_dir/voices.list"
+cut -f1 "$cache_dir/lines.tsv" >"$sound_dir/voices.list"
+# The spread, from each line's measure when it was made.
+sed "s|^|$cache_dir/|; s|\$|.loudness|" "$sound_dir/voices.list" | xargs -d '\n' cat |
+  sort -t $'\t' -k2,2g | awk -F '\t' -v voice="$voice" -v target="$(bash "$here/level.sh" target voice)" '
+    NR == 1 { low = $2; quiet = $1 } { high = $2; loud = $1; if ($3 > peak || NR == 1) peak = $3 }
+    END {
+      printf "voice: %d lines in %s, %.1f to %.1f LUFS (%s to %s; spread %.1f dB, target %s), true peaks up to %.1f dBTP\n",
+        NR, voice, low, high, quiet, loud, high - low, target, peak
+    }'
