@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <string>
 #include <vector>
 
 #include "engine/bitmap.h"
+#include "tests/engine/picture_bytes.h"
 #include "tests/engine/render_support.h"
 
 namespace engine {
 namespace {
 
+using picture_test::jpegBytes;
+using picture_test::pngBytes;
 using testing::channelDistance;
 
 // Rows of unpremultiplied 0xAARRGGBB, top to bottom.
@@ -33,18 +34,6 @@ void expectPixels(const BitmapData& bitmap, const Pixels& want, int tolerance = 
           << "at " << x << "," << y << ": " << std::hex << got[y][x] << " wanted " << want[y][x];
     }
   }
-}
-
-std::string pngBytes(const BitmapData& bitmap) {
-  std::string out;
-  cairo_surface_write_to_png_stream(
-      bitmap.surface(),
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  return out;
 }
 
 constexpr uint32_t R = 0xffff0000, B = 0xff0000ff, O = 0x00000000;
@@ -186,19 +175,11 @@ TEST(BitmapData, DecodesPngAndJpeg) {
   BitmapData source(3, 2, 0x00ff00, 1.0);
   source.fillRect(Rect::of(0, 0, 1, 1), 0xff0000, 0.5);
   std::string error;
-  auto png = BitmapData::decode(pngBytes(source), error);
+  auto png = decodePicture(pngBytes(source), error);
   ASSERT_TRUE(png) << error;
   expectPixels(*png, pixelsOf(source));
 
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, false, 8, 16, 8);
-  gdk_pixbuf_fill(pixbuf, 0x2080c0ff);
-  gchar* buffer = nullptr;
-  gsize length = 0;
-  ASSERT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &length, "jpeg", nullptr, "quality", "95", nullptr));
-  std::string jpegBytes(buffer, length);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  auto jpeg = BitmapData::decode(jpegBytes, error);
+  auto jpeg = decodePicture(jpegBytes(16, 8, 0x2080c0), error);
   ASSERT_TRUE(jpeg) << error;
   EXPECT_EQ(jpeg->width(), 16);
   EXPECT_EQ(jpeg->height(), 8);
@@ -225,7 +206,7 @@ TEST(BitmapData, BadBytesGiveNothingAndSayWhy) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(BitmapData::decode(c.bytes, error), nullptr) << c.name;
+    EXPECT_EQ(decodePicture(c.bytes, error), nullptr) << c.name;
     EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
   }
 }
