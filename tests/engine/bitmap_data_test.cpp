@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 namespace engine {
 namespace {
 
+using picture_test::JpegShape;
 using picture_test::jpegBytes;
 using picture_test::pngBytes;
 using testing::channelDistance;
@@ -184,6 +189,98 @@ TEST(BitmapData, DecodesPngAndJpeg) {
   EXPECT_EQ(jpeg->width(), 16);
   EXPECT_EQ(jpeg->height(), 8);
   EXPECT_LE(channelDistance(jpeg->pixel(7, 3), 0xff2080c0), 4);
+}
+
+// The kinds of JPEG a server may send that are sound, each of one colour all over.
+TEST(BitmapData, DecodesEveryKindOfSoundJpeg) {
+  struct Case {
+    const char* name;
+    JpegShape shape;
+    uint32_t shows;
+  };
+  const Case cases[] = {
+      {"baseline", {}, 0xff2080c0},
+      {"progressive", {.progressive = true}, 0xff2080c0},
+      {"arithmetic-coded", {.arithmetic = true}, 0xff2080c0},
+      {"arithmetic-coded progressive", {.progressive = true, .arithmetic = true}, 0xff2080c0},
+      {"CMYK", {.cmyk = true}, 0xff2080c0},
+      {"grey, in 64 scans", {.scans = 64}, 0xff808080},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto picture = decodePicture(jpegBytes(40, 24, 0x2080c0, c.shape), error);
+    ASSERT_TRUE(picture) << c.name << ": " << error;
+    EXPECT_EQ(picture->width(), 40) << c.name;
+    EXPECT_EQ(picture->height(), 24) << c.name;
+    EXPECT_LE(channelDistance(picture->pixel(21, 13), c.shows), 4) << c.name << ": " << std::hex << picture->pixel(21, 13);
+  }
+}
+
+// libpng's forms beyond cairo's own: grey with opacity, and a palette.
+TEST(BitmapData, DecodesGreyAndPalettePngs) {
+  auto written = [](png_uint_32 format, const std::vector<png_byte>& pixels, const std::vector<png_byte>& colours) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 1;
+    image.format = format;
+    image.colormap_entries = png_uint_32(colours.size() / 4);
+    png_alloc_size_t size = 0;
+    const void* map = colours.empty() ? nullptr : colours.data();
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, map);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, map);
+    return bytes;
+  };
+  std::string error;
+  auto grey = decodePicture(written(PNG_FORMAT_GA, {200, 255, 100, 128}, {}), error);
+  ASSERT_TRUE(grey) << error;
+  expectPixels(*grey, {{0xffc8c8c8, 0x80646464}});
+  auto palette = decodePicture(written(PNG_FORMAT_RGBA_COLORMAP, {1, 0}, {255, 0, 0, 255, 0, 0, 255, 64}), error);
+  ASSERT_TRUE(palette) << error;
+  expectPixels(*palette, {{0x400000ff, 0xffff0000}});
+}
+
+std::string corpusPicture(const std::string& name) {
+  std::ifstream in(std::string(SPROUT_PICTURE_CORPUS) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Pictures that a decoder would show in part, with grey where the data is missing or wrong, or
+// that would keep it busy: each is refused, saying why.
+TEST(BitmapData, CutOrCorruptOrEndlessJpegsAreRefused) {
+  std::string jpeg = jpegBytes(256, 256, 0x2080c0);
+  size_t scan = jpeg.find("\xff\xda");
+  std::string junkBeforeEnd = jpeg;
+  junkBeforeEnd.insert(jpeg.size() - 2, "\x12\x34\x56");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"cut short in its scan", jpeg.substr(0, scan + (jpeg.size() - scan) / 2), "Premature end"},
+      {"junk before its end", junkBeforeEnd, "Corrupt JPEG data"},
+      {"65 scans", jpegBytes(40, 24, 0x808080, {.scans = 65}), "more than 64 scans"},
+      // Found by fuzzing: it kept the last decoder busy for minutes.
+      {"arithmetic-coded, with no scan data", corpusPicture("arithmetic-197.jpg"), "bad JPEG"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(c.bytes.size(), 100u) << c.name;
+    std::string error;
+    EXPECT_EQ(decodePicture(c.bytes, error), nullptr) << c.name;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(BitmapData, ADecodeOverItsBudgetFails) {
+  BitmapData source(64, 64, 0x336699, 1.0);
+  for (const std::string& bytes : {pngBytes(source), jpegBytes(64, 64), jpegBytes(64, 64, 0x808080, {.scans = 20})}) {
+    std::string error;
+    EXPECT_TRUE(decodePicture(bytes, error)) << error;
+    EXPECT_EQ(decodePicture(bytes, error, {.budget = std::chrono::milliseconds(0)}), nullptr);
+    EXPECT_EQ(error, "took more than 0 ms to decode");
+  }
 }
 
 TEST(BitmapData, BadBytesGiveNothingAndSayWhy) {
