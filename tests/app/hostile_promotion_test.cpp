@@ -33,17 +33,17 @@ struct ProgramRun {
   bool killed = false;
 
   ProgramRun(const std::vector<std::string>& args, const std::string& script, std::chrono::seconds limit) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     pid_t pid = fork();
-    if (pid == 0) {
+    if (pid == 0) {  // the test's other threads are gone here: nothing but system calls
       dup2(in[0], 0);
       dup2(out[1], 1);
       dup2(out[1], 2);
       for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-      std::vector<char*> argv;
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
       execv(argv[0], argv.data());
       _exit(127);
     }
