@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,10 +33,15 @@ struct ProgramRun {
   int status = -1;
   bool killed = false;
 
-  ProgramRun(const std::vector<std::string>& args, const std::string& script, std::chrono::seconds limit) {
-    std::vector<char*> argv;
+  // `env`: variables added to the test's own.
+  ProgramRun(const std::vector<std::string>& args, const std::string& script, std::chrono::seconds limit,
+             std::vector<std::string> env = {}) {
+    std::vector<char*> argv, envp;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     pid_t pid = fork();
@@ -44,7 +50,7 @@ struct ProgramRun {
       dup2(out[1], 1);
       dup2(out[1], 2);
       for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-      execv(argv[0], argv.data());
+      execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
     close(in[0]);
@@ -132,6 +138,22 @@ TEST(HostilePromotion, LinksArriveFailedSlotsSaySoAndQuittingIsPrompt) {
   // It ends within a few milliseconds; the bound leaves room for a loaded machine and the
   // sanitizers' leak check at exit.
   EXPECT_LT(run.ended - *quit, 5s);
+}
+
+// A name server that never answers: quitting does not wait for the lookup of the promotion
+// server's name.
+TEST(HostilePromotion, QuittingDoesNotWaitForANameLookup) {
+  // Under AddressSanitizer the preloaded library comes before its run-time, which it allows so.
+  std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+  ProgramRun run({SPROUT_BINARY, "--headless", "--promo-base", "http://promo.example"},
+                 "tick 200\nkey back\ntap ExitClipe/button_yes\n", 60s,
+                 {std::string("LD_PRELOAD=") + SPROUT_STALLING_RESOLVER,
+                  "ASAN_OPTIONS=" + sanitizer + (sanitizer.empty() ? "" : ":") + "verify_asan_link_order=0"});
+  ASSERT_FALSE(run.killed) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+  auto quit = run.when("quit");
+  ASSERT_TRUE(quit);
+  EXPECT_LT(run.ended - *quit, 5s);  // the lookup stalls for 30 s
 }
 
 }  // namespace
