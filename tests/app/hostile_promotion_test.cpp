@@ -10,8 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -95,18 +93,13 @@ struct ProgramRun {
   }
 };
 
-std::string corpusPicture(const std::string& name) {
-  std::ifstream in(std::string(SPROUT_PICTURE_CORPUS) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(HostilePromotion, LinksArriveFailedSlotsSaySoAndQuittingIsPrompt) {
   promo::HttpServer server;
   std::string jpeg = pictureBytes(256, 256, "jpeg");
   size_t scan = jpeg.find("\xff\xda");
   const std::string pictures[] = {
-      corpusPicture("arithmetic-197.jpg"),                     // kept the last decoder busy for minutes
-      jpeg.substr(0, scan + (jpeg.size() - scan) / 2),         // cut short, its length said so
+      picture_test::corpusPicture("arithmetic-197.jpg"),          // kept the last decoder busy for minutes
+      jpeg.substr(0, scan + (jpeg.size() - scan) / 2),            // cut short, its length said so
       picture_test::jpegBytes(64, 48, 0x808080, {.scans = 100}),  // more scans than a decode may take
   };
   for (int k = 1; k <= 3; ++k) {

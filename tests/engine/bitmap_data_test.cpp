@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -241,11 +239,6 @@ TEST(BitmapData, DecodesGreyAndPalettePngs) {
   expectPixels(*palette, {{0x400000ff, 0xffff0000}});
 }
 
-std::string corpusPicture(const std::string& name) {
-  std::ifstream in(std::string(SPROUT_PICTURE_CORPUS) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Pictures that a decoder would show in part, with grey where the data is missing or wrong, or
 // that would keep it busy: each is refused, saying why.
 TEST(BitmapData, CutOrCorruptOrEndlessJpegsAreRefused) {
@@ -263,7 +256,7 @@ TEST(BitmapData, CutOrCorruptOrEndlessJpegsAreRefused) {
       {"junk before its end", junkBeforeEnd, "Corrupt JPEG data"},
       {"65 scans", jpegBytes(40, 24, 0x808080, {.scans = 65}), "more than 64 scans"},
       // Found by fuzzing: it kept the last decoder busy for minutes.
-      {"arithmetic-coded, with no scan data", corpusPicture("arithmetic-197.jpg"), "bad JPEG"},
+      {"arithmetic-coded, with no scan data", picture_test::corpusPicture("arithmetic-197.jpg"), "bad JPEG"},
   };
   for (const Case& c : cases) {
     ASSERT_GT(c.bytes.size(), 100u) << c.name;

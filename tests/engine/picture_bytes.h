@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,12 @@ inline std::string jpegBytes(int width, int height, uint32_t rgb = 0x3366cc, con
   std::string bytes(reinterpret_cast<char*>(out), size);
   std::free(out);
   return bytes;
+}
+
+// A picture of the fuzz corpus (fuzz/corpus/picture), by its file name.
+inline std::string corpusPicture(const std::string& name) {
+  std::ifstream in(std::string(SPROUT_PICTURE_CORPUS) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace picture_test
