@@ -167,6 +167,11 @@ bool runPng(png_structp png, png_infop info, PngDecode& state) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &state, pngRead);
   png_set_read_status_fn(png, pngRowDone);
+  // Only the pixels and their transparency are used. The other chunks are passed over unread:
+  // compressed text, say, could unpack to hundreds of times the bytes.
+  static constexpr png_byte kUnused[] = "eXIf\0iCCP\0iTXt\0sPLT\0tEXt\0zTXt";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, int(sizeof kUnused / 5));
   png_read_info(png, info);
   png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   if (width > png_uint_32(state.limits.maxSide) || height > png_uint_32(state.limits.maxSide)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -237,6 +238,29 @@ TEST(BitmapData, DecodesGreyAndPalettePngs) {
   auto palette = decodePicture(written(PNG_FORMAT_RGBA_COLORMAP, {1, 0}, {255, 0, 0, 255, 0, 0, 255, 64}), error);
   ASSERT_TRUE(palette) << error;
   expectPixels(*palette, {{0x400000ff, 0xffff0000}});
+}
+
+// Compressed text that would unpack to 2 GB, in a PNG of 2 MB: it is passed over unread.
+TEST(BitmapData, APngsTextIsNotUnpacked) {
+  std::string text(7'900'000, 'a');
+  uLongf size = compressBound(uLong(text.size()));
+  std::string packed(size, '\0');
+  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+                      uLong(text.size()), 9),
+            Z_OK);
+  packed.resize(size);
+  std::string chunk = std::string("zTXtk\0\0", 7) + packed;  // its keyword, then the compression method
+  auto bigEndian = [](uLong v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  std::string framed = bigEndian(chunk.size() - 4) + chunk +
+                       bigEndian(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size())));
+  std::string png = pngBytes(BitmapData(2, 2, 0x336699, 1.0));
+  std::string texts;
+  while (texts.size() < 1'900'000) texts += framed;
+  png.insert(33, texts);  // after the signature and the header chunk
+  std::string error;
+  auto picture = decodePicture(png, error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->pixel(1, 1), 0xff336699u);
 }
 
 // Pictures that a decoder would show in part, with grey where the data is missing or wrong, or
