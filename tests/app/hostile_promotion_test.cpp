@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,13 +33,17 @@ struct ProgramRun {
   int status = -1;
   bool killed = false;
 
-  // `env`: variables added to the test's own.
+  // `env`: variables set over the test's own.
   ProgramRun(const std::vector<std::string>& args, const std::string& script, std::chrono::seconds limit,
              std::vector<std::string> env = {}) {
     std::vector<char*> argv, envp;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+      std::string_view inherited(*e);
+      auto replaced = [&](const std::string& v) { return inherited.starts_with(v.substr(0, v.find('=') + 1)); };
+      if (std::none_of(env.begin(), env.end(), replaced)) envp.push_back(*e);
+    }
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     int in[2], out[2];
