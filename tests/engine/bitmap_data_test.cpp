@@ -215,8 +215,25 @@ TEST(BitmapData, DecodesEveryKindOfSoundJpeg) {
   }
 }
 
-// libpng's forms beyond cairo's own: grey with opacity, and a palette.
-TEST(BitmapData, DecodesGreyAndPalettePngs) {
+std::string zlibbed(const std::string& bytes) {
+  uLongf size = compressBound(uLong(bytes.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+            uLong(bytes.size()), 9);
+  packed.resize(size);
+  return packed;
+}
+
+// One PNG chunk: the length of its data, its type and data, and the CRC of those.
+std::string pngChunk(const std::string& type, const std::string& data) {
+  auto bigEndian = [](uLong v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  std::string chunk = type + data;
+  return bigEndian(data.size()) + chunk +
+         bigEndian(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size())));
+}
+
+// libpng's forms beyond cairo's own: grey with opacity, a palette, and a colour made clear.
+TEST(BitmapData, DecodesGreyPaletteAndColourKeyedPngs) {
   auto written = [](png_uint_32 format, const std::vector<png_byte>& pixels, const std::vector<png_byte>& colours) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -238,21 +255,20 @@ TEST(BitmapData, DecodesGreyAndPalettePngs) {
   auto palette = decodePicture(written(PNG_FORMAT_RGBA_COLORMAP, {1, 0}, {255, 0, 0, 255, 0, 0, 255, 64}), error);
   ASSERT_TRUE(palette) << error;
   expectPixels(*palette, {{0x400000ff, 0xffff0000}});
+  // Red and blue pixels, 8 bits a channel, and blue the clear colour.
+  std::string keyed = std::string("\x89PNG\r\n\x1a\n", 8) +
+                      pngChunk("IHDR", std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13)) +
+                      pngChunk("tRNS", std::string("\0\0\0\0\0\xff", 6)) +
+                      pngChunk("IDAT", zlibbed(std::string("\0\xff\0\0\0\0\xff", 7))) + pngChunk("IEND", "");
+  auto clear = decodePicture(keyed, error);
+  ASSERT_TRUE(clear) << error;
+  expectPixels(*clear, {{0xffff0000, 0x00000000}});
 }
 
 // Compressed text that would unpack to 2 GB, in a PNG of 2 MB: it is passed over unread.
 TEST(BitmapData, APngsTextIsNotUnpacked) {
-  std::string text(7'900'000, 'a');
-  uLongf size = compressBound(uLong(text.size()));
-  std::string packed(size, '\0');
-  ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-                      uLong(text.size()), 9),
-            Z_OK);
-  packed.resize(size);
-  std::string chunk = std::string("zTXtk\0\0", 7) + packed;  // its keyword, then the compression method
-  auto bigEndian = [](uLong v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-  std::string framed = bigEndian(chunk.size() - 4) + chunk +
-                       bigEndian(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size())));
+  // A keyword, its end and the compression method, then the text.
+  std::string framed = pngChunk("zTXt", std::string("k\0\0", 3) + zlibbed(std::string(7'900'000, 'a')));
   std::string png = pngBytes(BitmapData(2, 2, 0x336699, 1.0));
   std::string texts;
   while (texts.size() < 1'900'000) texts += framed;
