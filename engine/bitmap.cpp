@@ -1,12 +1,9 @@
 #include "engine/bitmap.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/stage.h"
 
@@ -26,181 +23,7 @@ void setColor(cairo_t* cr, uint32_t rgb, double alpha) {
                         std::clamp(alpha, 0.0, 1.0));
 }
 
-bool startsWith(std::string_view bytes, std::string_view signature) {
-  return bytes.substr(0, signature.size()) == signature;
-}
-
-constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
-constexpr std::string_view kJpegSignature = "\xff\xd8\xff";
-
-uint32_t bigEndian(std::string_view bytes, size_t at, int count) {
-  uint32_t v = 0;
-  for (int i = 0; i < count; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
-
-// The first chunk of a PNG is its header, IHDR: width and height, four bytes each.
-std::optional<PictureSize> pngSize(std::string_view bytes) {
-  if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
-  uint32_t width = bigEndian(bytes, 16, 4), height = bigEndian(bytes, 20, 4);
-  if (width > INT32_MAX || height > INT32_MAX) return std::nullopt;
-  return PictureSize{int(width), int(height)};
-}
-
-// A JPEG's size is in its first start-of-frame segment, found by walking the segments from the
-// start-of-image marker; the scan data starts only after it.
-std::optional<PictureSize> jpegSize(std::string_view bytes) {
-  size_t at = 2;
-  while (at + 4 <= bytes.size()) {
-    if (static_cast<unsigned char>(bytes[at]) != 0xff) return std::nullopt;
-    auto marker = static_cast<unsigned char>(bytes[at + 1]);
-    if (marker == 0xff) {  // fill byte
-      ++at;
-      continue;
-    }
-    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length follows
-      at += 2;
-      continue;
-    }
-    if (marker == 0xd9 || marker == 0xda) return std::nullopt;  // end or scan before any frame
-    size_t length = bigEndian(bytes, at + 2, 2);
-    if (length < 2) return std::nullopt;
-    bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-    if (frame) {
-      if (length < 7 || at + 9 > bytes.size()) return std::nullopt;
-      return PictureSize{int(bigEndian(bytes, at + 7, 2)), int(bigEndian(bytes, at + 5, 2))};
-    }
-    at += 2 + length;
-  }
-  return std::nullopt;
-}
-
-struct ByteReader {
-  std::string_view bytes;
-  size_t at = 0;
-};
-
-cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length) {
-  auto* reader = static_cast<ByteReader*>(closure);
-  if (reader->bytes.size() - reader->at < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(out, reader->bytes.data() + reader->at, length);
-  reader->at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// Any image surface as ARGB32, taking ownership of it.
-cairo_surface_t* toArgb(cairo_surface_t* decoded) {
-  if (cairo_image_surface_get_format(decoded) == CAIRO_FORMAT_ARGB32) return decoded;
-  cairo_surface_t* argb =
-      newSurface(cairo_image_surface_get_width(decoded), cairo_image_surface_get_height(decoded));
-  cairo_t* cr = cairo_create(argb);
-  cairo_set_source_surface(cr, decoded, 0, 0);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(decoded);
-  return argb;
-}
-
-// Whether every chunk up to the end marker fits in the bytes there are. libpng sets aside the
-// length a chunk claims before it reads it: a few bytes that claim a gigabyte would take one.
-bool pngChunksFit(std::string_view bytes) {
-  for (size_t at = kPngSignature.size(); at + 8 <= bytes.size();) {
-    uint64_t length = bigEndian(bytes, at, 4);
-    if (at + 12 + length > bytes.size()) return false;
-    if (bytes.substr(at + 4, 4) == "IEND") return true;
-    at += 12 + length;
-  }
-  return true;
-}
-
-cairo_surface_t* decodePng(std::string_view bytes, std::string& error) {
-  if (!pngChunksFit(bytes)) {
-    error = "bad PNG: a chunk runs past the end of the bytes";
-    return nullptr;
-  }
-  ByteReader reader{bytes};
-  cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(readBytes, &reader);
-  if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS) {
-    error = std::string("bad PNG: ") + cairo_status_to_string(cairo_surface_status(decoded));
-    cairo_surface_destroy(decoded);
-    return nullptr;
-  }
-  return toArgb(decoded);
-}
-
-// What the JPEG decoder's size check needs: the largest side allowed, and whether it was passed.
-struct SizeLimit {
-  int maxSide;
-  bool exceeded = false;
-};
-
-// The decoder's own account of the size, checked again: it is the one it allocates for.
-void refuseLargeSize(GdkPixbufLoader* loader, int width, int height, gpointer limit) {
-  auto* l = static_cast<SizeLimit*>(limit);
-  if (width > l->maxSide || height > l->maxSide) {
-    l->exceeded = true;
-    gdk_pixbuf_loader_set_size(loader, 1, 1);
-  }
-}
-
-cairo_surface_t* fromPixbuf(const GdkPixbuf* pixbuf) {
-  int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
-  int channels = gdk_pixbuf_get_n_channels(pixbuf), rowstride = gdk_pixbuf_get_rowstride(pixbuf);
-  bool hasAlpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  const guint8* in = gdk_pixbuf_read_pixels(pixbuf);
-  cairo_surface_t* surface = newSurface(width, height);
-  unsigned char* out = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y) {
-    const guint8* row = in + size_t(y) * rowstride;
-    auto* target = reinterpret_cast<uint32_t*>(out + size_t(y) * stride);
-    for (int x = 0; x < width; ++x) {
-      const guint8* p = row + size_t(x) * channels;
-      uint32_t a = hasAlpha ? p[3] : 255;
-      auto premultiplied = [a](uint32_t c) { return (c * a + 127) / 255; };
-      target[x] = a << 24 | premultiplied(p[0]) << 16 | premultiplied(p[1]) << 8 | premultiplied(p[2]);
-    }
-  }
-  cairo_surface_mark_dirty(surface);
-  return surface;
-}
-
-cairo_surface_t* decodeJpeg(std::string_view bytes, std::string& error, int maxSide) {
-  GError* failure = nullptr;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("jpeg", &failure);
-  if (!loader) {
-    error = std::string("no JPEG decoder: ") + (failure ? failure->message : "unknown");
-    if (failure) g_error_free(failure);
-    return nullptr;
-  }
-  SizeLimit limit{maxSide};
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(refuseLargeSize), &limit);
-  bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(),
-                                         &failure);
-  // Closing is due even after a failed write; its own complaint then adds nothing.
-  bool closed = gdk_pixbuf_loader_close(loader, written ? &failure : nullptr);
-  cairo_surface_t* surface = nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-  if (limit.exceeded) {
-    error = "JPEG larger than " + std::to_string(maxSide) + " pixels a side";
-  } else if (!written || !closed || !pixbuf) {
-    error = std::string("bad JPEG: ") + (failure ? failure->message : "no picture in it");
-  } else {
-    surface = fromPixbuf(pixbuf);
-  }
-  if (failure) g_error_free(failure);
-  g_object_unref(loader);
-  return surface;
-}
-
 }  // namespace
-
-std::optional<PictureSize> pictureSize(std::string_view bytes) {
-  if (startsWith(bytes, kPngSignature)) return pngSize(bytes);
-  if (startsWith(bytes, kJpegSignature)) return jpegSize(bytes);
-  return std::nullopt;
-}
 
 BitmapData::BitmapData(int width, int height, uint32_t rgb, double alpha) : surface_(newSurface(width, height)) {
   if (alpha > 0) fill(rgb, alpha);
@@ -223,28 +46,6 @@ void BitmapData::changed() {
 void BitmapData::changed(const Rect& area) {
   version_ = nextPixelsVersion();
   for (Bitmap* viewer : viewers_) viewer->pixelsChanged(area);
-}
-
-std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes, std::string& error, int maxSide) {
-  maxSide = std::min(maxSide, kMaxSide);
-  bool png = startsWith(bytes, kPngSignature), jpeg = startsWith(bytes, kJpegSignature);
-  auto size = pictureSize(bytes);
-  if (!size) {
-    error = bytes.empty() ? "no bytes"
-            : png         ? "bad PNG: no picture header"
-            : jpeg        ? "bad JPEG: no frame header"
-                          : "not a PNG or JPEG picture";
-    return nullptr;
-  }
-  if (size->width < 1 || size->height < 1 || size->width > maxSide || size->height > maxSide) {
-    error = "picture of " + std::to_string(size->width) + " x " + std::to_string(size->height) +
-            " pixels: at most " + std::to_string(maxSide) + " a side are decoded";
-    return nullptr;
-  }
-  cairo_surface_t* surface =
-      png ? decodePng(bytes, error) : decodeJpeg(bytes, error, maxSide);
-  if (!surface) return nullptr;
-  return std::shared_ptr<BitmapData>(new BitmapData(surface));
 }
 
 void BitmapData::fill(uint32_t rgb, double alpha) {

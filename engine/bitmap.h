@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 namespace engine {
 
 class Bitmap;
+struct DecodeLimits;
 
 // Pixels, premultiplied ARGB, width x height; shared by the Bitmaps that show them.
 class BitmapData {
@@ -26,10 +28,6 @@ class BitmapData {
   ~BitmapData();
   BitmapData(const BitmapData&) = delete;
   BitmapData& operator=(const BitmapData&) = delete;
-
-  // A PNG or JPEG picture; nullptr, with `error` saying why, when the bytes are not one. The
-  // pixels are decoded only once the picture's header says it is at most `maxSide` a side.
-  static std::shared_ptr<BitmapData> decode(std::string_view bytes, std::string& error, int maxSide = kMaxSide);
 
   int width() const { return cairo_image_surface_get_width(surface_); }
   int height() const { return cairo_image_surface_get_height(surface_); }
@@ -64,6 +62,7 @@ class BitmapData {
 
  private:
   friend class Bitmap;
+  friend std::shared_ptr<BitmapData> decodePicture(std::string_view, std::string&, const DecodeLimits&);
   explicit BitmapData(cairo_surface_t* surface) : surface_(surface) {}
 
   cairo_surface_t* surface_;
@@ -78,6 +77,19 @@ struct PictureSize {
 // The size a PNG or JPEG picture's header gives, read without decoding any pixels; nothing
 // when the bytes hold no such header.
 std::optional<PictureSize> pictureSize(std::string_view bytes);
+
+// What decoding one picture may take: pictures from outside are held to it, so that no bytes
+// can keep a decoder busy or fill memory. The budget is CPU time of the decoding thread.
+struct DecodeLimits {
+  int maxSide = BitmapData::kMaxSide;
+  int maxScans = 64;  // a JPEG's; each may go over all of its pixels again
+  std::chrono::milliseconds budget{250};
+};
+
+// A PNG or JPEG picture; nullptr, with `error` saying why, when the bytes are not one or break
+// the limits. The pixels are decoded only once the picture's header says it is at most
+// `maxSide` a side. A JPEG decoder's warning (data cut short, or corrupt) is a failure too.
+std::shared_ptr<BitmapData> decodePicture(std::string_view bytes, std::string& error, const DecodeLimits& limits = {});
 
 // Shows a BitmapData, its top-left at the origin. Its drawn pixels are those with any opacity.
 class Bitmap : public DisplayObject, public Painted {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
+#include <thread>
 
 #include "engine/bitmap.h"
 #include "engine/display_object.h"
@@ -25,14 +27,14 @@ bool isWebAddress(std::string_view url) {
 }
 
 // One start() of a request, as the transport's threads see it. It holds the request only
-// weakly, and hands each notice to the main thread's queue; a picture is decoded here, off the
-// main thread.
-class Request::Attempt : public FetchSink {
+// weakly, and hands each notice to the main thread's queue; a picture is decoded on a thread
+// that holds the attempt, so that it outlives the transport and the request if need be.
+class Request::Attempt : public FetchSink, public std::enable_shared_from_this<Attempt> {
  public:
-  Attempt(std::weak_ptr<Request> request, std::shared_ptr<NoticeQueue> notices, Kind kind, int maxPictureSide,
-          uint64_t serial)
+  Attempt(std::weak_ptr<Request> request, std::shared_ptr<NoticeQueue> notices, Kind kind,
+          Network::PictureDecoder decoder, int maxPictureSide, uint64_t serial)
       : serial(serial), request_(std::move(request)), notices_(std::move(notices)), kind_(kind),
-        maxPictureSide_(maxPictureSide) {}
+        decoder_(std::move(decoder)), maxPictureSide_(maxPictureSide) {}
 
   // Tells this attempt's notices from those of the request's earlier ones.
   const uint64_t serial;
@@ -51,14 +53,16 @@ class Request::Attempt : public FetchSink {
 
   void arrived(std::string body) override {
     if (abandoned_) return;
-    auto arrival = std::make_shared<Arrival>();
     if (kind_ == Kind::Picture) {
-      std::string why;
-      arrival->picture = BitmapData::decode(body, why, maxPictureSide_);
-      if (!arrival->picture) return failed(why);
-    } else {
-      arrival->body = kind_ == Kind::Text ? validText(body) : std::move(body);
+      try {
+        std::thread([self = shared_from_this(), body = std::move(body)] { self->decode(body); }).detach();
+      } catch (const std::system_error& e) {
+        failed(std::string("no thread to decode the picture on: ") + e.what());
+      }
+      return;
     }
+    auto arrival = std::make_shared<Arrival>();
+    arrival->body = kind_ == Kind::Text ? validText(body) : std::move(body);
     post([arrival](Request& r, uint64_t a) { r.deliverArrival(a, *arrival); });
   }
 
@@ -68,6 +72,16 @@ class Request::Attempt : public FetchSink {
   }
 
  private:
+  void decode(const std::string& body) {
+    std::string why;
+    auto arrival = std::make_shared<Arrival>();
+    DecodeLimits limits{.maxSide = maxPictureSide_};
+    arrival->picture = decoder_ ? decoder_(body, why, limits) : decodePicture(body, why, limits);
+    if (!arrival->picture) return failed(why);
+    if (abandoned_) return;
+    post([arrival](Request& r, uint64_t a) { r.deliverArrival(a, *arrival); });
+  }
+
   template <class Deliver>
   void post(Deliver deliver) {
     notices_->post([request = request_, serial = serial, deliver = std::move(deliver)] {
@@ -78,6 +92,7 @@ class Request::Attempt : public FetchSink {
   std::weak_ptr<Request> request_;
   std::shared_ptr<NoticeQueue> notices_;
   Kind kind_;
+  Network::PictureDecoder decoder_;
   int maxPictureSide_;
   std::atomic<bool> abandoned_{false};
   uint64_t lastReceived_ = UINT64_MAX, lastTotal_ = UINT64_MAX;  // the transport's threads only
@@ -98,7 +113,8 @@ void Request::start(std::string url) {
   cancel();
   url_ = std::move(url);
   Transport* transport = network_->transport_;
-  attempt_ = std::make_shared<Attempt>(weak_from_this(), network_->notices_, kind_, limits_.maxPictureSide, ++attempts_);
+  attempt_ = std::make_shared<Attempt>(weak_from_this(), network_->notices_, kind_, network_->decoder_,
+                                       limits_.maxPictureSide, ++attempts_);
   ++network_->inFlight_;
   if (!isWebAddress(url_)) {
     attempt_->failed("not an http or https address");

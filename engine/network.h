@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
 class BitmapData;
+struct DecodeLimits;
 class DisplayObject;
 class NoticeQueue;
 class Runtime;
@@ -56,14 +58,21 @@ class Network {
   Network(Transport* transport, std::shared_ptr<NoticeQueue> notices)
       : transport_(transport), notices_(std::move(notices)) {}
 
+  // Turns a picture's bytes into pixels, or says why not; it runs on a thread of its own.
+  using PictureDecoder =
+      std::function<std::shared_ptr<BitmapData>(std::string_view bytes, std::string& error, const DecodeLimits& limits)>;
+
   // Requests started and not yet ended (arrived, failed, cancelled or dropped).
   int inFlight() const { return inFlight_; }
   void close() { transport_ = nullptr; }
+  // The decoder of the pictures requested from now on, in place of decodePicture.
+  void setPictureDecoder(PictureDecoder decoder) { decoder_ = std::move(decoder); }
 
  private:
   friend class Request;
   Transport* transport_;
   std::shared_ptr<NoticeQueue> notices_;
+  PictureDecoder decoder_;
   int inFlight_ = 0;
 };
 
@@ -72,8 +81,10 @@ class Network {
 // thread at the start of a tick, each to its end. They are dropped once the request is gone or
 // started again, once the owner is gone or off the stage, and once the session has ended.
 //
-// A picture is decoded off the main thread, within the limits' largest side; a body that does
-// not decode is a failure like any other.
+// A picture is decoded off the main thread, within the limits' largest side and the decoder's
+// budget, on a thread of its own: no other fetch waits for it, nor does the end of the session,
+// which leaves it to finish alone and drops what it reports. A body that does not decode is a
+// failure like any other.
 class Request : public std::enable_shared_from_this<Request> {
  public:
   enum class Kind { Text, Bytes, Picture };

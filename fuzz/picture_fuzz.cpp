@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr int kMaxSide = 2048;
   auto header = engine::pictureSize(bytes);
   std::string why;
-  auto picture = engine::BitmapData::decode(bytes, why, kMaxSide);
+  auto picture = engine::decodePicture(bytes, why, {.maxSide = kMaxSide});
   if (!picture) {
     if (why.empty()) std::abort();
     return 0;

@@ -128,6 +128,9 @@ void CurlTransport::run() {
       curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.limits.maxBytes));
       curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
       curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+      // A name still being looked up when the fetch ends is left to its resolver thread, rather
+      // than waited for: a silent name server must not hold up the end of the session.
+      curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
       curl_easy_setopt(e, CURLOPT_USERAGENT, "Sprout");
       curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error);
       curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);

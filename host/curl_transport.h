@@ -13,8 +13,10 @@ namespace host {
 // Both hosts' network: libcurl on one worker thread of its own, all fetches side by side.
 // fetch() only queues the work and wakes the worker. Only http and https are fetched, https
 // with the certificate verified, redirects followed only to http(s) and no further than the
-// limits say; a body over the limit, announced or received, fails. Ending the transport stops
-// every fetch still running; none of them reports anything more.
+// limits say; a body over the limit, announced or received, fails. The worker only moves
+// bytes: what a sink does with a body (decoding a picture) it does on threads of its own.
+// Ending the transport stops every fetch still running at once; none of them reports anything
+// more.
 class CurlTransport : public engine::Transport {
  public:
   CurlTransport();

@@ -1,31 +1,23 @@
 #pragma once
 
-#include <cairo.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/network.h"
 #include "engine/runtime.h"
 #include "host/curl_transport.h"
+#include "tests/engine/picture_bytes.h"
 #include "tools/promo-server/http_server.h"
 
 namespace net_test {
 
 // A real picture of the size, in the format ("png" or "jpeg"), one colour all over.
 inline std::string pictureBytes(int width, int height, const char* format, uint32_t rgb = 0x3366cc) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
-  gdk_pixbuf_fill(pixbuf, rgb << 8 | 0xff);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, format, nullptr, nullptr);
-  std::string bytes(buffer, size);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  return bytes;
+  if (std::string_view(format) == "jpeg") return picture_test::jpegBytes(width, height, rgb);
+  return picture_test::pngBytes(engine::BitmapData(width, height, rgb, 1.0));
 }
 
 // A real JPEG whose start-of-frame segment claims another size: its pixels are never there.

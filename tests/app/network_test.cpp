@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <random>
 
@@ -272,6 +274,82 @@ TEST_F(Network, ASessionEndingWithFetchesInFlightDropsTheirNotices) {
   std::this_thread::sleep_for(200ms);
   r.reset();  // the request outlives its runtime, and goes quietly
   EXPECT_TRUE(notices.empty());
+}
+
+// A picture decoder that stalls until it is let go (or for 20 s at most), in place of the real
+// one; it says when it has begun and when it has returned.
+struct StallingDecoder {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool begun = false, released = false, returned = false;
+
+  static engine::Network::PictureDecoder in(std::shared_ptr<StallingDecoder> self) {
+    return [self](std::string_view bytes, std::string& error, const engine::DecodeLimits& limits) {
+      std::unique_lock lock(self->mutex);
+      self->begun = true;
+      self->changed.notify_all();
+      self->changed.wait_for(lock, 20s, [&] { return self->released; });
+      lock.unlock();
+      auto picture = engine::decodePicture(bytes, error, limits);
+      lock.lock();
+      self->returned = true;
+      self->changed.notify_all();
+      return picture;
+    };
+  }
+  bool waitFor(bool StallingDecoder::*what) {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 10s, [&] { return this->*what; });
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+};
+
+// While a picture decodes, a text fetched after it arrives; the session and its transport then
+// end without waiting for the decode or for a response the server holds back, and what the
+// decode reports afterwards goes nowhere.
+TEST(NetworkEnd, NeitherTextsNorTheEndWaitForADecode) {
+  promo::HttpServer server;
+  server.route("/p.jpg", body(pictureBytes(16, 16, "jpeg")));
+  server.route("/a.txt", body("text"));
+  server.route("/held", held("late"));
+  auto platform = std::make_unique<NetPlatform>();
+  app_test::RecordedLines log;
+  auto runtime = std::make_unique<engine::Runtime>(log, *platform);
+  auto decoder = std::make_shared<StallingDecoder>();
+  runtime->network()->setPictureDecoder(StallingDecoder::in(decoder));
+  std::vector<std::string> notices;
+  auto request = [&](Request::Kind kind, const std::string& path) {
+    auto r = Request::create(*runtime, nullptr, kind);
+    r->onArrival("arrival", [&notices, path](Request::Arrival&) { notices.push_back(path + " arrived"); });
+    r->onFailure("failure", [&notices, path](const std::string& why) { notices.push_back(path + " failed: " + why); });
+    r->start(server.base() + path);
+    return r;
+  };
+  auto picture = request(Request::Kind::Picture, "/p.jpg");
+  ASSERT_TRUE(decoder->waitFor(&StallingDecoder::begun));
+  auto text = request(Request::Kind::Text, "/a.txt");
+  for (int i = 0; i < 100 && notices.empty(); ++i) runtime->settleNetwork(50ms);
+  EXPECT_EQ(notices, std::vector<std::string>{"/a.txt arrived"});
+  EXPECT_TRUE(picture->running());
+  auto late = request(Request::Kind::Text, "/held");
+  for (int i = 0; i < 500 && server.requests("/held") == 0; ++i) std::this_thread::sleep_for(10ms);
+
+  auto ending = std::chrono::steady_clock::now();
+  runtime.reset();
+  platform.reset();
+  auto ended = std::chrono::steady_clock::now() - ending;
+  // Far above what it takes (a few milliseconds), far below the decode's 20 s.
+  EXPECT_LT(ended, 3s);
+  decoder->release();
+  ASSERT_TRUE(decoder->waitFor(&StallingDecoder::returned));
+  std::this_thread::sleep_for(100ms);  // for the decode's thread to report, to nobody
+  picture.reset();
+  late.reset();
+  EXPECT_EQ(notices, std::vector<std::string>{"/a.txt arrived"});
 }
 
 TEST(PictureHeader, SizeIsReadWithoutDecoding) {

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/bitmap.h"
+#include "tests/engine/picture_bytes.h"
 #include "tests/engine/render_support.h"
 
 namespace engine {
 namespace {
 
+using picture_test::JpegShape;
+using picture_test::jpegBytes;
+using picture_test::pngBytes;
 using testing::channelDistance;
 
 // Rows of unpremultiplied 0xAARRGGBB, top to bottom.
@@ -33,18 +38,6 @@ void expectPixels(const BitmapData& bitmap, const Pixels& want, int tolerance = 
           << "at " << x << "," << y << ": " << std::hex << got[y][x] << " wanted " << want[y][x];
     }
   }
-}
-
-std::string pngBytes(const BitmapData& bitmap) {
-  std::string out;
-  cairo_surface_write_to_png_stream(
-      bitmap.surface(),
-      [](void* closure, const unsigned char* data, unsigned int length) {
-        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  return out;
 }
 
 constexpr uint32_t R = 0xffff0000, B = 0xff0000ff, O = 0x00000000;
@@ -186,23 +179,141 @@ TEST(BitmapData, DecodesPngAndJpeg) {
   BitmapData source(3, 2, 0x00ff00, 1.0);
   source.fillRect(Rect::of(0, 0, 1, 1), 0xff0000, 0.5);
   std::string error;
-  auto png = BitmapData::decode(pngBytes(source), error);
+  auto png = decodePicture(pngBytes(source), error);
   ASSERT_TRUE(png) << error;
   expectPixels(*png, pixelsOf(source));
 
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, false, 8, 16, 8);
-  gdk_pixbuf_fill(pixbuf, 0x2080c0ff);
-  gchar* buffer = nullptr;
-  gsize length = 0;
-  ASSERT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &length, "jpeg", nullptr, "quality", "95", nullptr));
-  std::string jpegBytes(buffer, length);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  auto jpeg = BitmapData::decode(jpegBytes, error);
+  auto jpeg = decodePicture(jpegBytes(16, 8, 0x2080c0), error);
   ASSERT_TRUE(jpeg) << error;
   EXPECT_EQ(jpeg->width(), 16);
   EXPECT_EQ(jpeg->height(), 8);
   EXPECT_LE(channelDistance(jpeg->pixel(7, 3), 0xff2080c0), 4);
+}
+
+// The kinds of JPEG a server may send that are sound, each of one colour all over.
+TEST(BitmapData, DecodesEveryKindOfSoundJpeg) {
+  struct Case {
+    const char* name;
+    JpegShape shape;
+    uint32_t shows;
+  };
+  const Case cases[] = {
+      {"baseline", {}, 0xff2080c0},
+      {"progressive", {.progressive = true}, 0xff2080c0},
+      {"arithmetic-coded", {.arithmetic = true}, 0xff2080c0},
+      {"arithmetic-coded progressive", {.progressive = true, .arithmetic = true}, 0xff2080c0},
+      {"CMYK", {.cmyk = true}, 0xff2080c0},
+      {"grey, in 64 scans", {.scans = 64}, 0xff808080},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto picture = decodePicture(jpegBytes(40, 24, 0x2080c0, c.shape), error);
+    ASSERT_TRUE(picture) << c.name << ": " << error;
+    EXPECT_EQ(picture->width(), 40) << c.name;
+    EXPECT_EQ(picture->height(), 24) << c.name;
+    EXPECT_LE(channelDistance(picture->pixel(21, 13), c.shows), 4) << c.name << ": " << std::hex << picture->pixel(21, 13);
+  }
+}
+
+std::string zlibbed(const std::string& bytes) {
+  uLongf size = compressBound(uLong(bytes.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+            uLong(bytes.size()), 9);
+  packed.resize(size);
+  return packed;
+}
+
+// One PNG chunk: the length of its data, its type and data, and the CRC of those.
+std::string pngChunk(const std::string& type, const std::string& data) {
+  auto bigEndian = [](uLong v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  std::string chunk = type + data;
+  return bigEndian(data.size()) + chunk +
+         bigEndian(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), uInt(chunk.size())));
+}
+
+// libpng's forms beyond cairo's own: grey with opacity, a palette, and a colour made clear.
+TEST(BitmapData, DecodesGreyPaletteAndColourKeyedPngs) {
+  auto written = [](png_uint_32 format, const std::vector<png_byte>& pixels, const std::vector<png_byte>& colours) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 1;
+    image.format = format;
+    image.colormap_entries = png_uint_32(colours.size() / 4);
+    png_alloc_size_t size = 0;
+    const void* map = colours.empty() ? nullptr : colours.data();
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, map);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, map);
+    return bytes;
+  };
+  std::string error;
+  auto grey = decodePicture(written(PNG_FORMAT_GA, {200, 255, 100, 128}, {}), error);
+  ASSERT_TRUE(grey) << error;
+  expectPixels(*grey, {{0xffc8c8c8, 0x80646464}});
+  auto palette = decodePicture(written(PNG_FORMAT_RGBA_COLORMAP, {1, 0}, {255, 0, 0, 255, 0, 0, 255, 64}), error);
+  ASSERT_TRUE(palette) << error;
+  expectPixels(*palette, {{0x400000ff, 0xffff0000}});
+  // Red and blue pixels, 8 bits a channel, and blue the clear colour.
+  std::string keyed = std::string("\x89PNG\r\n\x1a\n", 8) +
+                      pngChunk("IHDR", std::string("\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0", 13)) +
+                      pngChunk("tRNS", std::string("\0\0\0\0\0\xff", 6)) +
+                      pngChunk("IDAT", zlibbed(std::string("\0\xff\0\0\0\0\xff", 7))) + pngChunk("IEND", "");
+  auto clear = decodePicture(keyed, error);
+  ASSERT_TRUE(clear) << error;
+  expectPixels(*clear, {{0xffff0000, 0x00000000}});
+}
+
+// Compressed text that would unpack to 2 GB, in a PNG of 2 MB: it is passed over unread.
+TEST(BitmapData, APngsTextIsNotUnpacked) {
+  // A keyword, its end and the compression method, then the text.
+  std::string framed = pngChunk("zTXt", std::string("k\0\0", 3) + zlibbed(std::string(7'900'000, 'a')));
+  std::string png = pngBytes(BitmapData(2, 2, 0x336699, 1.0));
+  std::string texts;
+  while (texts.size() < 1'900'000) texts += framed;
+  png.insert(33, texts);  // after the signature and the header chunk
+  std::string error;
+  auto picture = decodePicture(png, error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->pixel(1, 1), 0xff336699u);
+}
+
+// Pictures that a decoder would show in part, with grey where the data is missing or wrong, or
+// that would keep it busy: each is refused, saying why.
+TEST(BitmapData, CutOrCorruptOrEndlessJpegsAreRefused) {
+  std::string jpeg = jpegBytes(256, 256, 0x2080c0);
+  size_t scan = jpeg.find("\xff\xda");
+  std::string junkBeforeEnd = jpeg;
+  junkBeforeEnd.insert(jpeg.size() - 2, "\x12\x34\x56");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"cut short in its scan", jpeg.substr(0, scan + (jpeg.size() - scan) / 2), "Premature end"},
+      {"junk before its end", junkBeforeEnd, "Corrupt JPEG data"},
+      {"65 scans", jpegBytes(40, 24, 0x808080, {.scans = 65}), "more than 64 scans"},
+      // Found by fuzzing: it kept the last decoder busy for minutes.
+      {"arithmetic-coded, with no scan data", picture_test::corpusPicture("arithmetic-197.jpg"), "bad JPEG"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(c.bytes.size(), 100u) << c.name;
+    std::string error;
+    EXPECT_EQ(decodePicture(c.bytes, error), nullptr) << c.name;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(BitmapData, ADecodeOverItsBudgetFails) {
+  BitmapData source(64, 64, 0x336699, 1.0);
+  for (const std::string& bytes : {pngBytes(source), jpegBytes(64, 64), jpegBytes(64, 64, 0x808080, {.scans = 20})}) {
+    std::string error;
+    EXPECT_TRUE(decodePicture(bytes, error)) << error;
+    EXPECT_EQ(decodePicture(bytes, error, {.budget = std::chrono::milliseconds(0)}), nullptr);
+    EXPECT_EQ(error, "took more than 0 ms to decode");
+  }
 }
 
 TEST(BitmapData, BadBytesGiveNothingAndSayWhy) {
@@ -225,7 +336,7 @@ TEST(BitmapData, BadBytesGiveNothingAndSayWhy) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_EQ(BitmapData::decode(c.bytes, error), nullptr) << c.name;
+    EXPECT_EQ(decodePicture(c.bytes, error), nullptr) << c.name;
     EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
   }
 }

@@ -85,7 +85,7 @@ inline void expectMatchesGolden(const BitmapData& drawn, const std::string& name
   ASSERT_TRUE(in) << "no golden picture " << path << " (run with --update-golden to draw it)";
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  auto golden = BitmapData::decode(bytes, error);
+  auto golden = decodePicture(bytes, error);
   ASSERT_TRUE(golden) << error;
   ASSERT_EQ(golden->width(), drawn.width());
   ASSERT_EQ(golden->height(), drawn.height());
