@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +14,7 @@
 
 #include "engine/movie_clip.h"
 #include "engine/text_field.h"
+#include "engine/text_markup.h"
 #include "host/curl_transport.h"
 #include "host/headless/demo_road.h"
 #include "host/session.h"
@@ -58,23 +58,9 @@ constexpr long kMostTicks = 10'000'000;
 constexpr long kMostDragSteps = 100'000;
 constexpr size_t kMostQuoted = 80;
 
-// A token as an error line shows it: quoted, at most 80 characters, control bytes escaped, so
-// that whatever a script holds, the error stays one readable line.
-std::string excerpt(std::string_view token) {
-  std::string shown = "'";
-  for (char c : token.substr(0, kMostQuoted)) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f && c != '\\') {
-      shown += c;
-      continue;
-    }
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-    shown += escaped;
-  }
-  shown += token.size() > kMostQuoted ? "'..." : "'";
-  return shown;
-}
+// A token as an error line shows it, so that whatever a script holds, the error stays one
+// readable line.
+std::string excerpt(std::string_view token) { return engine::quotedExcerpt(token, kMostQuoted); }
 
 // A whole decimal number: digits only, with an optional leading minus.
 long wholeNumber(std::string_view s) {

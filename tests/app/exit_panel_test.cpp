@@ -463,6 +463,45 @@ TEST_F(ExitPanelTest, ABadPictureShowsTheErrorTextAndANonWebLinkIsRefusedWithOne
   EXPECT_TRUE(platform.opened.empty());
 }
 
+// A slot offers its link text as it arrived, only its ends trimmed (a text file ends with a line
+// break). One holding anything but printable ASCII, or a space, is refused at once with one line
+// that shows it escaped: a character that turns the text round, a NUL (which must not join the
+// words beside it), bad UTF-8.
+TEST_F(ExitPanelTest, OnlyAPlainAddressReachesTheGate) {
+  struct Case {
+    std::string link;
+    const char* shown;  // the address as the refusal shows it; nullptr: it reaches the gate
+  };
+  const std::vector<Case> cases = {
+      {linkOf(1) + "\r\n", nullptr},
+      {" \t" + linkOf(1) + " \n", nullptr},
+      {"http://127.0.0.1/\u202egnp.exe\n", "'http://127.0.0.1/\\xe2\\x80\\xaegnp.exe'"},
+      {"<b>https://apps.example.org/&#x202e;exe</b>", "'https://apps.example.org/\\xe2\\x80\\xaeexe'"},
+      {std::string("https://apps.example.org/ok") + '\0' + "evil", "'https://apps.example.org/ok\\xef\\xbf\\xbdevil'"},
+      {"https://apps.example.org/\xff", "'https://apps.example.org/\\xef\\xbf\\xbd'"},
+      {"https://apps.example.org/a b\n", "'https://apps.example.org/a b'"},
+  };
+  for (const Case& c : cases) {
+    server.route(textPath(1), body(c.link));
+    log.lines.clear();
+    start();
+    ASSERT_TRUE(settle());
+    session->stage().keyDown("back");
+    release(at("demo1Ax"));
+    if (!c.shown) {
+      ASSERT_NE(gate(), nullptr) << c.link;
+      EXPECT_EQ(gate()->address(), linkOf(1));
+      continue;
+    }
+    EXPECT_EQ(gate(), nullptr) << c.link;
+    EXPECT_EQ(lineCount("fail fl_ClickToGoToWebPage1: not opening " + std::string(c.shown) +
+                        ": only http and https addresses open"),
+              1)
+        << c.link;
+    EXPECT_TRUE(platform.opened.empty());
+  }
+}
+
 TEST_F(ExitPanelTest, WithNoServerThePanelOpensClosesAndQuits) {
   start("http://127.0.0.1:0");
   ASSERT_TRUE(settle());
