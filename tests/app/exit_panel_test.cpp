@@ -101,14 +101,20 @@ class ExitPanelTest : public testing::Test {
     if (session->root().currentFrameLabel() != app::kExitPanelLabel) session->stage().keyDown("back");
     session->stage().keyDown("back");
   }
-  void passGate() {
-    ASSERT_NE(gate(), nullptr);
+  // The numbers the gate showing asks for, read from its words.
+  std::vector<int> asked() {
     std::istringstream words(gate()->challenge());
     const std::vector<std::string> names = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    std::vector<int> numbers;
     for (std::string word; std::getline(words >> std::ws, word, ',');) {
-      int number = int(std::find(names.begin(), names.end(), word) - names.begin()) + 1;
-      tap(gate()->child("key" + std::to_string(number)));
+      numbers.push_back(int(std::find(names.begin(), names.end(), word) - names.begin()) + 1);
     }
+    return numbers;
+  }
+  void tapKey(int number) { tap(gate()->child("key" + std::to_string(number))); }
+  void passGate() {
+    ASSERT_NE(gate(), nullptr);
+    for (int number : asked()) tapKey(number);
   }
   int lineCount(const std::string& prefix) {
     return int(std::count_if(log.lines.begin(), log.lines.end(), [&](auto& l) { return l.rfind(prefix, 0) == 0; }));
@@ -305,6 +311,45 @@ TEST_F(ExitPanelTest, AWrongKeyRestsTheGateForTenSecondsAlsoWhenItIsOpenedAgain)
   ASSERT_FALSE(gate()->resting());
   passGate();
   EXPECT_EQ(platform.opened, std::vector<std::string>{session->root().settings().storePage});
+}
+
+// A gate left part-way starts over: when the screen beneath changes while it shows (a clip's
+// jump at the end of its animation), it closes, and the next one asks from its first number.
+TEST_F(ExitPanelTest, AGateLeftPartWayStartsOverWhenTheSceneChanges) {
+  start();
+  ASSERT_TRUE(settle());
+  session->stage().keyDown("back");
+  release(at("demo1Ax"));
+  ASSERT_NE(gate(), nullptr);
+  std::vector<int> numbers = asked();
+  ASSERT_EQ(numbers.size(), 4u);
+  for (int i = 0; i < 3; ++i) tapKey(numbers[size_t(i)]);
+  ASSERT_EQ(gate()->entered(), 3);
+  session->root().gotoAndStop(2, app::nameOf(app::SceneId::Home));
+  EXPECT_EQ(gate(), nullptr);
+  ASSERT_TRUE(panel().visible());
+  release(at("demo1Ax"));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_EQ(gate()->entered(), 0);
+  EXPECT_NE(asked(), numbers);
+  tapKey(numbers[3]);
+  EXPECT_TRUE(platform.opened.empty());
+}
+
+// Each gate asks for other numbers than the one before it, even when the random source would
+// give the same again: here it is set back to one seed before each gate opens.
+TEST_F(ExitPanelTest, EachGateAsksForOtherNumbersThanTheOneBefore) {
+  start();
+  session->stage().keyDown("back");
+  std::vector<int> before;
+  for (int i = 0; i < 4; ++i) {
+    session->runtime().random().reseed(7);
+    tap(at("ourApps1m1"));
+    ASSERT_NE(gate(), nullptr);
+    EXPECT_NE(asked(), before) << "gate " << i + 1;
+    before = asked();
+    tap(gate()->child("gateClose"));
+  }
 }
 
 // A child tapping around on the gate, however long, opens nothing; each wrong key or a tap
