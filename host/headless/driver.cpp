@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/art_library.h"
 #include "engine/movie_clip.h"
 #include "engine/text_field.h"
 #include "engine/text_markup.h"
@@ -333,6 +334,14 @@ class Driver {
       j["banner"] = root().bannerState();
       j["sounds"] = rt().mixer().playing();
       out_ << "state " << j.dump() << '\n';
+    } else if (c == "stats") {
+      arity(a, 0, 0);
+      const engine::ArtLibrary& art = rt().art();
+      json j;
+      j["picturesRead"] = art.picturesRead();
+      j["rasters"] = cacheJson(art.rasterStats());
+      j["masks"] = cacheJson(art.maskStats());
+      out_ << "stats " << j.dump() << '\n';
     } else if (c == "get") {
       arity(a, 0, 1);
       DisplayObject& o = a.empty() ? root() : resolve(a[0]);
@@ -372,6 +381,11 @@ class Driver {
     } else {
       throw CommandError{"ads is loaded, unloaded, banner or dismiss"};
     }
+  }
+
+  static json cacheJson(const engine::ArtLibrary::CacheStats& cache) {
+    return {{"held", cache.held}, {"bytes", cache.bytes}, {"budgetBytes", cache.budgetBytes},
+            {"evictions", cache.evictions}};
   }
 
   void printTree(DisplayObject& o, int depth) {

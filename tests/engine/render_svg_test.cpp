@@ -75,6 +75,33 @@ TEST(SvgArt, EachPictureIsReadOnceAndDrawnOncePerSize) {
   EXPECT_EQ(library().parses(), parses + 1);
 }
 
+// Each of the library's caches keeps within its budget, letting the least recently used go
+// first and counting them; a raster let go is drawn again when it is asked for.
+TEST(ArtLibrary, ItsCachesKeepWithinTheirBudgetsAndCountWhatTheyLetGo) {
+  struct Cache {
+    const char* name;
+    int side;  // four of this size and smaller fit in the budget, a fifth does not
+    cairo_surface_t* (ArtLibrary::*draw)(const std::string&, int, int);
+    ArtLibrary::CacheStats (ArtLibrary::*stats)() const;
+  };
+  for (const Cache& c : {Cache{"rasters", 2048, &ArtLibrary::raster, &ArtLibrary::rasterStats},
+                         Cache{"masks", 1024, &ArtLibrary::mask, &ArtLibrary::maskStats}}) {
+    PictureStage s;
+    ArtLibrary& library = s.library();
+    auto draw = [&](int side) { return (library.*c.draw)("badge", side, side - 1); };
+    for (int i = 0; i < 6; ++i) ASSERT_NE(draw(c.side - i), nullptr) << c.name;
+    ArtLibrary::CacheStats stats = (library.*c.stats)();
+    EXPECT_LE(stats.bytes, stats.budgetBytes) << c.name;
+    EXPECT_EQ(stats.evictions, 2u) << c.name;
+    EXPECT_EQ(stats.held, 4u) << c.name;
+    int drawn = library.rasterisations();
+    draw(c.side - 5);
+    EXPECT_EQ(library.rasterisations(), drawn) << c.name << ": the latest is kept";
+    draw(c.side);
+    EXPECT_EQ(library.rasterisations(), drawn + 1) << c.name << ": the oldest was let go";
+  }
+}
+
 TEST(SvgArt, MissingAndBrokenPicturesAreReportedOnceAndDrawNothing) {
   PictureStage s;
   auto& artLog = s.log;
