@@ -28,7 +28,7 @@ namespace engine {
 class ArtLibrary {
  public:
   static constexpr size_t kRasterBudgetBytes = size_t(64) << 20;
-  static constexpr size_t kMaskBudgetBytes = size_t(4) << 20;
+  static constexpr size_t kMaskBudgetBytes = size_t(2) << 20;
   static constexpr int kMaxRasterSide = 4096;
 
   struct Size {
