@@ -12,8 +12,9 @@
 //
 // With --keep-open it never presses where the exit panel's yes button stands, so that one run
 // of the app takes every event; --memory-every prints that run's resident memory every N
-// events. --most-growth (which keeps it open) fails the run when the resident memory after all
-// the events exceeds what it was after the first --warm-up events by more than KB kilobytes.
+// events, taken on the home screen. --most-growth (which keeps it open) fails the run when the
+// resident memory after all the events exceeds what it was after the first --warm-up events by
+// more than KB kilobytes.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -311,10 +312,15 @@ class Monkey {
     bool warmed = memory_.mostGrowthKb >= 0 && passed(std::max(memory_.warmUp, 1L));
     bool judge = memory_.mostGrowthKb >= 0 && last;
     if (!report && !warmed && !judge) return;
-    long kb = driver_->residentKb();
+    json caches;
+    long kb = residentAtHome(caches);
     if (report) {
+      auto mb = [](const json& bytes) { return bytes.get<double>() / (1 << 20); };
       std::cout << "monkey: seed " << seed_ << ": " << sent << " events: resident " << std::fixed
-                << std::setprecision(1) << kb / 1024.0 << " MB" << std::endl;
+                << std::setprecision(1) << kb / 1024.0 << " MB; pictures read " << caches["picturesRead"]
+                << ", rasters " << mb(caches["rasters"]["bytes"]) << " MB (" << caches["rasters"]["evictions"]
+                << " let go), masks " << mb(caches["masks"]["bytes"]) << " MB (" << caches["masks"]["evictions"]
+                << " let go)" << std::endl;
     }
     if (warmed) warmKb_ = kb;
     if (judge && warmKb_ && kb - *warmKb_ > memory_.mostGrowthKb) {
@@ -322,6 +328,17 @@ class Monkey {
                     std::to_string(memory_.warmUp) + " events, more than " + std::to_string(memory_.mostGrowthKb) +
                     " KB"};
     }
+  }
+
+  // The driver's resident memory with the home screen showing, taken there each time: what a
+  // screen holds while it shows (the colouring page's and the scratch card's bitmaps, a
+  // megabyte or two each) comes and goes with it. `caches` gets what `stats` says then.
+  long residentAtHome(json& caches) {
+    for (const auto& line : driver_->send({"jump 3 2", "tick", "stats"})) {
+      if (line.starts_with("stats ")) caches = json::parse(line.substr(6));
+    }
+    refresh();
+    return driver_->residentKb();
   }
 
   // A point on a visible object, or anywhere on the stage when there is none.
