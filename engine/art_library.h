@@ -22,9 +22,9 @@ namespace engine {
 //
 // What it draws is kept within budgets, the least recently used going first beyond them: the
 // rasters drawn on the stage, and apart from them the masks that hit tests read, the picture's
-// coverage alone at its size on the stage. Art is shown at many sizes over a session (a card
-// at each level of the memory game, a picture in each lesson), and hit tests reach every size
-// a press lands on, so that without a budget a long session would keep a mask of each.
+// coverage alone at its size on the stage. The same picture stands at many sizes across the
+// screens, and a press tests all the art under it, so that a long session would otherwise keep
+// a raster of every picture at every size it was ever pressed at.
 class ArtLibrary {
  public:
   static constexpr size_t kRasterBudgetBytes = size_t(64) << 20;
