@@ -42,7 +42,8 @@ void Runtime::stopAllSounds() { mixer_.stopAll(); }
 
 void Runtime::openUrl(const std::string& url, std::string_view where) {
   if (!isWebAddress(url)) {
-    fail(where, "not opening " + quotedExcerpt(url, 80, true) + ": only http and https addresses open");
+    fail(where, "not opening " + quotedExcerpt(url, 80, true) +
+                    ": only http and https addresses open, in printable ASCII with no space");
     return;
   }
   log_.write("open " + url);

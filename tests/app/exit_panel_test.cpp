@@ -540,7 +540,7 @@ TEST_F(ExitPanelTest, OnlyAPlainAddressReachesTheGate) {
     }
     EXPECT_EQ(gate(), nullptr) << c.link;
     EXPECT_EQ(lineCount("fail fl_ClickToGoToWebPage1: not opening " + std::string(c.shown) +
-                        ": only http and https addresses open"),
+                        ": only http and https addresses open, in printable ASCII with no space"),
               1)
         << c.link;
     EXPECT_TRUE(platform.opened.empty());
