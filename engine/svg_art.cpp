@@ -62,7 +62,8 @@ bool SvgArt::hitContent(Point local) const {
   if (!mask) return false;
   int x = std::clamp(int((local.x - rect.left) / rect.width() * w), 0, w - 1);
   int y = std::clamp(int((local.y - rect.top) / rect.height() * h), 0, h - 1);
-  const unsigned char* row = cairo_image_surface_get_data(mask) + size_t(y) * cairo_image_surface_get_stride(mask);
+  const unsigned char* row =
+      cairo_image_surface_get_data(mask) + size_t(y) * cairo_image_surface_get_stride(mask);
   return int(row[x]) > kHitAlpha;
 }
 

@@ -11,7 +11,7 @@ namespace host {
 struct Options {
   bool headless = false;
   std::string script;  // headless: read commands from this file instead of standard input
-  uint64_t seed = 1;  // parseOptions: --seed N, or see seedByDefault
+  uint64_t seed = 1;         // parseOptions: --seed N, or see seedByDefault
   std::string ads = "none";  // none: no advertising client; sim: the simulated one
   std::string promoBase;     // empty: the build-time setting
   bool demo = false;         // headless: play the built-in demo road and write screenshots

@@ -245,22 +245,27 @@ std::string at(double x, double y) { return number(x) + " " + number(y); }
 // What the monkey watches of the app's memory, and whether it keeps one run of the app open.
 struct MemoryWatch {
   bool keepOpen = false;
-  long every = 0;        // print the resident memory every so many events; 0: never
-  long warmUp = 0;       // events before the resident memory is first taken
+  long every = 0;          // print the resident memory every so many events; 0: never
+  long warmUp = 0;         // events before the resident memory is first taken
   long mostGrowthKb = -1;  // fail when it grows more than this after the warm-up; -1: no limit
 };
 
 class Monkey {
  public:
   Monkey(std::string sprout, uint64_t seed, fs::path out, std::vector<Scene> scenes, MemoryWatch memory)
-      : sprout_(std::move(sprout)), seed_(seed), out_(std::move(out)), scenes_(std::move(scenes)), memory_(memory),
+      : sprout_(std::move(sprout)),
+        seed_(seed),
+        out_(std::move(out)),
+        scenes_(std::move(scenes)),
+        memory_(memory),
         dice_(seed) {}
 
   // Returns the number of events sent.
   long run(long events) {
     long sent = 0;
     while (sent < events) {
-      if (runs_ > 0 && memory_.mostGrowthKb >= 0) throw Failure{"the app quit, so its memory cannot be followed"};
+      if (runs_ > 0 && memory_.mostGrowthKb >= 0)
+        throw Failure{"the app quit, so its memory cannot be followed"};
       driver_.emplace(sprout_, seed_, errorsFile());
       if (memory_.keepOpen) keepClear_ = boxOf("ExitClipe/button_yes");
       refresh();
@@ -319,14 +324,14 @@ class Monkey {
       std::cout << "monkey: seed " << seed_ << ": " << sent << " events: resident " << std::fixed
                 << std::setprecision(1) << kb / 1024.0 << " MB; pictures read " << caches["picturesRead"]
                 << ", rasters " << mb(caches["rasters"]["bytes"]) << " MB (" << caches["rasters"]["evictions"]
-                << " let go), masks " << mb(caches["masks"]["bytes"]) << " MB (" << caches["masks"]["evictions"]
-                << " let go)" << std::endl;
+                << " let go), masks " << mb(caches["masks"]["bytes"]) << " MB ("
+                << caches["masks"]["evictions"] << " let go)" << std::endl;
     }
     if (warmed) warmKb_ = kb;
     if (judge && warmKb_ && kb - *warmKb_ > memory_.mostGrowthKb) {
       throw Failure{"resident memory grew by " + std::to_string(kb - *warmKb_) + " KB after the warm-up of " +
-                    std::to_string(memory_.warmUp) + " events, more than " + std::to_string(memory_.mostGrowthKb) +
-                    " KB"};
+                    std::to_string(memory_.warmUp) + " events, more than " +
+                    std::to_string(memory_.mostGrowthKb) + " KB"};
     }
   }
 
@@ -441,8 +446,9 @@ int main(int argc, char** argv) {
   }
   if (memory.mostGrowthKb >= 0) memory.keepOpen = true;
   if (sprout.empty() || usage || (memory.mostGrowthKb >= 0 && memory.warmUp >= events)) {
-    std::cerr << "usage: monkey --sprout PATH [--seed N] [--events N] [--out DIR] [--keep-open]\n"
-                 "              [--memory-every N] [--warm-up N --most-growth KB]   (warm-up below the events)\n";
+    std::cerr
+        << "usage: monkey --sprout PATH [--seed N] [--events N] [--out DIR] [--keep-open]\n"
+           "              [--memory-every N] [--warm-up N --most-growth KB]   (warm-up below the events)\n";
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
@@ -468,7 +474,8 @@ int main(int argc, char** argv) {
     file << "# monkey seed " << seed << ": " << f.why.substr(0, f.why.find('\n')) << '\n';
     for (const auto& line : monkey->script()) file << line << '\n';
     file.close();
-    std::cout << "  reproduce: " << sprout << " --headless --seed " << seed << " --script " << script.string() << '\n'
+    std::cout << "  reproduce: " << sprout << " --headless --seed " << seed << " --script " << script.string()
+              << '\n'
               << "  or the whole run:";
     for (int i = 0; i < argc; ++i) std::cout << ' ' << argv[i];
     std::cout << '\n'
