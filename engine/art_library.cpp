@@ -27,10 +27,8 @@ void ArtLibrary::setDirectory(const std::string& folder) {
 ArtLibrary::~ArtLibrary() { forget(); }
 
 void ArtLibrary::forget() {
-  for (auto& [key, raster] : rasters_) cairo_surface_destroy(raster.surface);
   rasters_.clear();
-  recent_.clear();
-  rasterBytes_ = 0;
+  masks_.clear();
   for (auto& [name, picture] : pictures_) {
     if (picture.handle) g_object_unref(picture.handle);
   }
@@ -95,24 +93,30 @@ std::optional<ArtLibrary::Size> ArtLibrary::pictureSize(const std::string& name)
 }
 
 cairo_surface_t* ArtLibrary::raster(const std::string& name, int width, int height) {
+  return drawn(rasters_, name, width, height, CAIRO_FORMAT_ARGB32);
+}
+
+cairo_surface_t* ArtLibrary::mask(const std::string& name, int width, int height) {
+  return drawn(masks_, name, width, height, CAIRO_FORMAT_A8);
+}
+
+cairo_surface_t* ArtLibrary::drawn(Cache& cache, const std::string& name, int width, int height,
+                                   cairo_format_t format) {
   if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) return nullptr;
   RasterKey key{name, width, height};
-  if (auto found = rasters_.find(key); found != rasters_.end()) {
-    recent_.splice(recent_.begin(), recent_, found->second.recent);
-    return found->second.surface;
-  }
+  if (cairo_surface_t* found = cache.find(key)) return found;
   const Picture& p = picture(name);
   if (!p.handle) return nullptr;
 
   ++rasterisations_;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, width / p.size.width, height / p.size.height);
   RsvgRectangle viewport{0, 0, p.size.width, p.size.height};
   GError* error = nullptr;
-  bool drawn = rsvg_handle_render_document(p.handle, cr, &viewport, &error);
+  bool ok = rsvg_handle_render_document(p.handle, cr, &viewport, &error);
   cairo_destroy(cr);
-  if (!drawn) {
+  if (!ok) {
     fail(name, std::string("cannot be drawn: ") + (error ? error->message : "unknown error"));
     if (error) g_error_free(error);
     cairo_surface_destroy(surface);
@@ -121,20 +125,45 @@ cairo_surface_t* ArtLibrary::raster(const std::string& name, int width, int heig
     return nullptr;
   }
   cairo_surface_flush(surface);
+  cache.add(key, surface);
+  return surface;
+}
 
-  size_t bytes = size_t(cairo_image_surface_get_stride(surface)) * size_t(height);
-  while (!recent_.empty() && rasterBytes_ + bytes > kRasterBudgetBytes) {
-    auto oldest = rasters_.find(recent_.back());
-    rasterBytes_ -= size_t(cairo_image_surface_get_stride(oldest->second.surface)) *
-                    size_t(cairo_image_surface_get_height(oldest->second.surface));
+namespace {
+
+size_t bytesOf(cairo_surface_t* surface) {
+  return size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface));
+}
+
+}  // namespace
+
+cairo_surface_t* ArtLibrary::Cache::find(const RasterKey& key) {
+  auto found = entries_.find(key);
+  if (found == entries_.end()) return nullptr;
+  recent_.splice(recent_.begin(), recent_, found->second.recent);
+  return found->second.surface;
+}
+
+void ArtLibrary::Cache::add(const RasterKey& key, cairo_surface_t* surface) {
+  size_t bytes = bytesOf(surface);
+  while (!recent_.empty() && bytes_ + bytes > budgetBytes_) {
+    auto oldest = entries_.find(recent_.back());
+    bytes_ -= bytesOf(oldest->second.surface);
     cairo_surface_destroy(oldest->second.surface);
-    rasters_.erase(oldest);
+    entries_.erase(oldest);
     recent_.pop_back();
+    ++evictions_;
   }
   recent_.push_front(key);
-  rasters_.emplace(key, Raster{surface, recent_.begin()});
-  rasterBytes_ += bytes;
-  return surface;
+  entries_.emplace(key, Entry{surface, recent_.begin()});
+  bytes_ += bytes;
+}
+
+void ArtLibrary::Cache::clear() {
+  for (auto& [key, entry] : entries_) cairo_surface_destroy(entry.surface);
+  entries_.clear();
+  recent_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace engine

@@ -203,7 +203,9 @@ std::string MovieClip::frameWhere(int absolute) const {
 }
 
 void MovieClip::enterFrame(int absolute) {
+  bool otherScene = timeline_->scenes.size() > 1 && frame_ >= 1 && &sceneOf(absolute) != &sceneOf(frame_);
   frame_ = absolute;
+  if (otherScene) sceneEntered();
   // Children placed, moved and removed carry their own changes; a clip that paints for itself
   // may paint by frame.
   if (dynamic_cast<const Painted*>(this)) markChanged();

@@ -136,6 +136,9 @@ class MovieClip : public Container {
 
  protected:
   const Timeline& timeline() const { return *timeline_; }
+  // As the playhead enters a frame of another scene than the one it stood in, before the frame
+  // places anything.
+  virtual void sceneEntered() {}
   // For failure reports: `Class frame N`, with the scene where the clip has several.
   std::string frameWhere(int absolute) const;
 

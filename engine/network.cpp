@@ -22,7 +22,7 @@ bool isWebAddress(std::string_view url) {
   if (!startsWithNoCase("http://") && !startsWithNoCase("https://")) return false;
   return std::all_of(url.begin(), url.end(), [](char c) {
     auto u = static_cast<unsigned char>(c);
-    return u > 0x20 && u != 0x7f;
+    return u > 0x20 && u < 0x7f;
   });
 }
 

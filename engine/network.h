@@ -16,8 +16,8 @@ class DisplayObject;
 class NoticeQueue;
 class Runtime;
 
-// An address that may be fetched or opened: http or https, with nothing in it that is not
-// printable.
+// An address that may be fetched or opened: http or https, and nothing but printable ASCII with
+// no space.
 bool isWebAddress(std::string_view url);
 
 // What a fetch is held to. A body larger than `maxBytes`, announced or received, fails it; a

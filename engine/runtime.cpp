@@ -42,10 +42,8 @@ void Runtime::stopAllSounds() { mixer_.stopAll(); }
 
 void Runtime::openUrl(const std::string& url, std::string_view where) {
   if (!isWebAddress(url)) {
-    constexpr size_t kShown = 80;
-    std::string shown = validText(url.substr(0, kShown)) + (url.size() > kShown ? "..." : "");
-    std::replace(shown.begin(), shown.end(), '\n', ' ');
-    fail(where, "not opening '" + shown + "': only http and https addresses open");
+    fail(where, "not opening " + quotedExcerpt(url, 80, true) +
+                    ": only http and https addresses open, in printable ASCII with no space");
     return;
   }
   log_.write("open " + url);

@@ -58,13 +58,13 @@ bool SvgArt::hitContent(Point local) const {
   const Rect& rect = placed();
   if (rect.empty() || !rect.contains(local)) return false;
   int w = int(std::ceil(rect.width())), h = int(std::ceil(rect.height()));
-  cairo_surface_t* raster = library()->raster(picture_, w, h);
-  if (!raster) return false;
+  cairo_surface_t* mask = library()->mask(picture_, w, h);
+  if (!mask) return false;
   int x = std::clamp(int((local.x - rect.left) / rect.width() * w), 0, w - 1);
   int y = std::clamp(int((local.y - rect.top) / rect.height() * h), 0, h - 1);
   const unsigned char* row =
-      cairo_image_surface_get_data(raster) + size_t(y) * cairo_image_surface_get_stride(raster);
-  return int(reinterpret_cast<const uint32_t*>(row)[x] >> 24) > kHitAlpha;
+      cairo_image_surface_get_data(mask) + size_t(y) * cairo_image_surface_get_stride(mask);
+  return int(row[x]) > kHitAlpha;
 }
 
 void SvgArt::paint(cairo_t* cr, double alpha) const {

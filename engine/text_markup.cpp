@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -249,13 +250,16 @@ class MarkupReader {
 }  // namespace
 
 std::string validText(std::string_view text) {
+  constexpr std::string_view kReplacement = "\xef\xbf\xbd";
   std::string noNul;
   noNul.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r') {
       noNul += '\n';
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (text[i] != '\0') {
+    } else if (text[i] == '\0') {
+      noNul += kReplacement;
+    } else {
       noNul += text[i];
     }
   }
@@ -264,6 +268,22 @@ std::string validText(std::string_view text) {
   std::string out(valid);
   g_free(valid);
   return out;
+}
+
+std::string quotedExcerpt(std::string_view text, size_t most, bool asciiOnly) {
+  std::string shown = "'";
+  for (char c : text.substr(0, most)) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f && c != '\\' && !(asciiOnly && byte > 0x7f)) {
+      shown += c;
+      continue;
+    }
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+    shown += escaped;
+  }
+  shown += text.size() > most ? "'..." : "'";
+  return shown;
 }
 
 std::string escapeMarkup(std::string_view text) {

@@ -18,9 +18,14 @@ struct TextMarkup {
 
 TextMarkup parseTextMarkup(std::string_view source);
 
-// The text as valid UTF-8 with no NUL and "\n" line breaks: bad bytes become U+FFFD, so layout
-// never refuses it.
+// The text as valid UTF-8 with no NUL and "\n" line breaks: a NUL and bad bytes become U+FFFD,
+// so layout never refuses it and nothing vanishes from between its words.
 std::string validText(std::string_view text);
+
+// The text as one line of a diagnostic: between single quotes, cut to `most` bytes ("'...'..."
+// when cut), control bytes and backslashes written as \xNN, and with `asciiOnly` every byte
+// past ASCII too, so that no character can hide or reorder what the line shows.
+std::string quotedExcerpt(std::string_view text, size_t most, bool asciiOnly = false);
 
 // Pango markup that shows the text literally.
 std::string escapeMarkup(std::string_view text);

@@ -1,7 +1,8 @@
 // The promotion link text, as the exit panel takes it from the server: the body shown as a
 // slot's formatted text, and the text shown then offered as the address to open. Whatever the
-// body, laying it out never fails, and an address the web-address check lets through is plain
-// http or https with no space or control byte in it.
+// body, laying it out never fails, and an address the web-address check lets through is http
+// or https and nothing but printable ASCII, with no space: no NUL, control byte, bad byte or
+// character past ASCII, however the markup spells it.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!startsWithNoCase(address, "http://") && !startsWithNoCase(address, "https://")) std::abort();
   for (char c : address) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7f) std::abort();
+    if (byte <= 0x20 || byte >= 0x7f) std::abort();
   }
   return 0;
 }

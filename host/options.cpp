@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <string_view>
 
 namespace host {
@@ -21,7 +22,8 @@ constexpr std::string_view kHelp =
     "                     standard input and prints one line per event (see docs/driver.md)\n"
     "  --script FILE      with --headless: reads the commands from FILE\n"
     "  --demo [DIR]       plays the built-in demo headless and writes its screenshots to DIR\n"
-    "  --seed N           the seed of the app's random choices (default 1)\n"
+    "  --seed N           the seed of the app's random choices; by default the window draws one\n"
+    "                     from the system on each launch, and --headless and --demo take 1\n"
     "  --ads none|sim     the advertising client: none (the default) or sim, test ads only and\n"
     "                     no network, paced by the window or by the driver's ads commands\n"
     "  --promo-base URL   the promotion server's address, in place of the build-time setting\n"
@@ -32,6 +34,7 @@ constexpr std::string_view kHelp =
 
 std::optional<Options> parseOptions(int argc, char** argv) {
   Options o;
+  bool seeded = false;
   auto fail = [](std::string_view why) -> std::optional<Options> {
     std::cerr << "sprout: " << why << "\n" << kUsage;
     return std::nullopt;
@@ -57,6 +60,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       std::string_view s = v ? v : "";
       auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), o.seed);
       if (!v || ec != std::errc() || end != s.data() + s.size()) return fail("--seed needs a whole number");
+      seeded = true;
     } else if (arg == "--ads") {
       const char* v = value();
       if (!v || (std::string_view(v) != "none" && std::string_view(v) != "sim")) return fail("--ads is none or sim");
@@ -70,7 +74,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     }
   }
   if (!o.script.empty() && !o.headless) return fail("--script goes with --headless");
+  if (!seeded) o.seed = seedByDefault(o.headless);
   return o;
+}
+
+uint64_t seedByDefault(bool headless) {
+  if (headless) return 1;
+  std::random_device system;
+  return uint64_t(system()) << 32 | system();
 }
 
 void printHelp(std::ostream& out) { out << kUsage << '\n' << kHelp; }

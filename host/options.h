@@ -11,7 +11,7 @@ namespace host {
 struct Options {
   bool headless = false;
   std::string script;  // headless: read commands from this file instead of standard input
-  uint64_t seed = 1;
+  uint64_t seed = 1;         // parseOptions: --seed N, or see seedByDefault
   std::string ads = "none";  // none: no advertising client; sim: the simulated one
   std::string promoBase;     // empty: the build-time setting
   bool demo = false;         // headless: play the built-in demo road and write screenshots
@@ -23,6 +23,11 @@ struct Options {
 
 // Parses argv; on a bad option writes a message to stderr and returns nothing.
 std::optional<Options> parseOptions(int argc, char** argv);
+
+// The seed when --seed does not give one: the window draws it from the system on each launch,
+// so that the grown-ups' gate and the memory cards differ from one launch to the next; a
+// headless run takes 1, so that a script prints the same lines every time.
+uint64_t seedByDefault(bool headless);
 
 // The usage and what each option does.
 void printHelp(std::ostream& out);

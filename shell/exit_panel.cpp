@@ -5,7 +5,6 @@
 #include "engine/runtime.h"
 #include "engine/text_field.h"
 #include "shell/exit_panel_art.h"
-#include "shell/parental_gate.h"
 #include "shell/root_timeline.h"
 
 namespace shell {
@@ -87,6 +86,12 @@ void ExitPanel::open() {
   if (auto* mascot = dynamic_cast<engine::MovieClip*>(findChild("boyMovie"))) mascot->gotoAndPlay(1);
 }
 
+void ExitPanel::sceneChanged() { closeGate(); }
+
+void ExitPanel::closeGate() {
+  if (auto* gate = dynamic_cast<ParentalGate*>(findChild("gate"))) gate->close();
+}
+
 void ExitPanel::startLinkText(int k, const std::string& base) {
   url_xxd[k - 1] = base + linkPath(k);
   auto& request = loadit_xxd[k - 1] =
@@ -166,7 +171,7 @@ void ExitPanel::fl_CloseWindowwn1(Event&) {
   setVisible(false);
   child<engine::MovieClip>("playHand").gotoAndStop(1);
   child<engine::MovieClip>("boyMovie").gotoAndStop(1);
-  if (auto* gate = dynamic_cast<ParentalGate*>(findChild("gate"))) gate->close();
+  closeGate();
 }
 
 void ExitPanel::fl_GoogolePlayButtonm2(Event&) {
@@ -178,9 +183,8 @@ void ExitPanel::openAfterGate(std::string address, const std::string& where) {
     runtime().openUrl(address, where);  // refuses it, with its one line
     return;
   }
-  if (auto* open = dynamic_cast<ParentalGate*>(findChild("gate"))) open->close();
-  auto gate = ParentalGate::create(*this, std::move(address), where, gateRestsUntilMs_,
-                                   [this](double until) { gateRestsUntilMs_ = until; });
+  closeGate();
+  auto gate = ParentalGate::create(*this, std::move(address), where, gateMemory_);
   gate->setName("gate");
 }
 

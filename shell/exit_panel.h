@@ -7,6 +7,7 @@
 #include "engine/bitmap.h"
 #include "engine/movie_clip.h"
 #include "engine/network.h"
+#include "shell/parental_gate.h"
 
 namespace shell {
 
@@ -32,6 +33,8 @@ class ExitPanel : public engine::MovieClip {
 
   // Shows the panel and sets the mascot waving from its first frame.
   void open();
+  // The screen beneath has changed: a gate showing closes, so that the next one starts over.
+  void sceneChanged();
 
   void fl_GoogolePlayButtonm2(engine::Event& event);
   void fl_CloseWindoww1(engine::Event& event);
@@ -61,7 +64,9 @@ class ExitPanel : public engine::MovieClip {
   // Opens the address once a grown-up passes the gate; anything but http(s) is refused first.
   void openAfterGate(std::string address, const std::string& where);
 
-  double gateRestsUntilMs_ = 0;  // app time; a wrong key on the gate makes it rest
+  void closeGate();
+
+  ParentalGate::Memory gateMemory_;
 };
 
 }  // namespace shell

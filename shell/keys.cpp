@@ -1,4 +1,4 @@
-// Start-up, the BACK and MENU keys, and the exit button.
+// Start-up, the BACK and MENU keys, the exit button, and the exit panel across scenes.
 #include "engine/runtime.h"
 #include "shell/exit_panel.h"
 #include "shell/root_timeline.h"
@@ -29,6 +29,10 @@ void RootTimeline::fl_CloseWindow(engine::Event&) {
   runtime().stopAllSounds();
   child<ExitPanel>("ExitClipe").open();
   AdMob_setVisibility_F();
+}
+
+void RootTimeline::sceneEntered() {
+  if (auto* panel = dynamic_cast<ExitPanel*>(findChild("ExitClipe"))) panel->sceneChanged();
 }
 
 // BACK never leaves the app: it goes home, and on the home screen it asks first. The key is

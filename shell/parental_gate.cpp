@@ -66,8 +66,8 @@ std::shared_ptr<engine::Button> closeKey() {
 
 }  // namespace
 
-ParentalGate::ParentalGate(std::string address, std::string where)
-    : Container("ParentalGate"), address_(std::move(address)), where_(std::move(where)) {
+ParentalGate::ParentalGate(std::string address, std::string where, Memory& memory)
+    : Container("ParentalGate"), address_(std::move(address)), where_(std::move(where)), memory_(memory) {
   panel_art::drawCardOverStage(graphics(), kCard,
                                {.dim = 0.6, .radius = 40, .edge = 6, .edgeColour = 0x9FB3D9, .face = 0xFFFFFF});
 
@@ -95,11 +95,9 @@ ParentalGate::ParentalGate(std::string address, std::string where)
 }
 
 std::shared_ptr<ParentalGate> ParentalGate::create(engine::DisplayObject& panel, std::string address,
-                                                   std::string where, double restsUntilMs,
-                                                   std::function<void(double)> rested) {
-  std::shared_ptr<ParentalGate> gate(new ParentalGate(std::move(address), std::move(where)));
+                                                   std::string where, Memory& memory) {
+  std::shared_ptr<ParentalGate> gate(new ParentalGate(std::move(address), std::move(where), memory));
   ParentalGate* self = gate.get();
-  self->rested_ = std::move(rested);
   for (int number = 1; number <= 9; ++number) {
     self->child("key" + std::to_string(number))
         .addEventListener(engine::EventType::Click, "enter", self, [self, number](engine::Event&) { self->enter(number); });
@@ -114,9 +112,9 @@ std::shared_ptr<ParentalGate> ParentalGate::create(engine::DisplayObject& panel,
   auto* container = dynamic_cast<engine::Container*>(&panel);
   if (!container) throw engine::StepFailure("the parental gate needs a clip to stand on");
   container->addChild(gate);
-  if (restsUntilMs > panel.runtime().nowMs()) {
+  if (memory.restsUntilMs > panel.runtime().nowMs()) {
     self->drawNumbers();  // none is asked for yet; they are drawn again when it wakes
-    self->rest(restsUntilMs);
+    self->rest(memory.restsUntilMs);
   } else {
     self->wake();
   }
@@ -127,11 +125,13 @@ void ParentalGate::drawNumbers() {
   std::array<int, 9> all;
   std::iota(all.begin(), all.end(), 1);
   auto& random = runtime().random();
-  for (size_t i = 0; i < numbers_.size(); ++i) {
-    size_t pick = std::min(all.size() - 1, i + size_t(random.next() * double(all.size() - i)));
-    std::swap(all[i], all[pick]);
-    numbers_[i] = all[i];
-  }
+  do {
+    for (size_t i = 0; i < numbers_.size(); ++i) {
+      size_t pick = std::min(all.size() - 1, i + size_t(random.next() * double(all.size() - i)));
+      std::swap(all[i], all[pick]);
+      numbers_[i] = all[i];
+    }
+  } while (numbers_ == memory_.lastAsked);
 }
 
 void ParentalGate::rest(double untilMs) {
@@ -148,6 +148,7 @@ void ParentalGate::wake() {
   resting_ = false;
   entered_ = 0;
   drawNumbers();
+  memory_.lastAsked = numbers_;
   child<engine::TextField>("instruction")
       .setHtmlText("This opens a web page outside the app. To go on, tap the numbers <b>" + challenge() +
                    "</b>, in that order.");
@@ -168,9 +169,8 @@ std::string ParentalGate::challenge() const {
 void ParentalGate::enter(int number) {
   if (resting_) return;
   if (number != numbers_[size_t(entered_)]) {
-    double until = runtime().nowMs() + kRestMs;
-    rest(until);
-    if (rested_) rested_(until);
+    memory_.restsUntilMs = runtime().nowMs() + kRestMs;
+    rest(memory_.restsUntilMs);
     return;
   }
   ++entered_;

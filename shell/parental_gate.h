@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "engine/display_object.h"
@@ -14,16 +13,23 @@ namespace shell {
 // four keys at random are right once in 3,024 tries, and after a wrong key the keypad rests for
 // ten seconds (also in a gate opened again meanwhile), so that tries come slowly. A tap beside
 // the card or on the cross closes it, and nothing opens. It covers the whole stage while it
-// shows, so nothing beneath takes a press.
+// shows, so nothing beneath takes a press. A gate opened again starts from its first number,
+// and never asks for the numbers the one before it asked for.
 class ParentalGate : public engine::Container {
  public:
   using Numbers = std::array<int, 4>;
   static constexpr double kRestMs = 10'000;
 
-  // `where` names the operation that asked, for the report if the address is refused. The
-  // keypad rests until app time `restsUntilMs`; `rested` hears when a wrong key makes it rest.
+  // What the panel keeps from one gate to the next.
+  struct Memory {
+    double restsUntilMs = 0;  // app time; a wrong key makes the keypad rest
+    Numbers lastAsked{};
+  };
+
+  // `where` names the operation that asked, for the report if the address is refused. The gate
+  // reads and writes `memory`, which outlives it.
   static std::shared_ptr<ParentalGate> create(engine::DisplayObject& panel, std::string address, std::string where,
-                                              double restsUntilMs, std::function<void(double untilMs)> rested);
+                                              Memory& memory);
 
   const std::string& address() const { return address_; }
   // The instruction's words for the numbers: "seven, two, nine, four"; none while it rests.
@@ -39,8 +45,9 @@ class ParentalGate : public engine::Container {
   void describeFields(nlohmann::json& out) const override;
 
  private:
-  ParentalGate(std::string address, std::string where);
-  // Different numbers from 1 to 9, drawn from the runtime's random source.
+  ParentalGate(std::string address, std::string where, Memory& memory);
+  // Different numbers from 1 to 9, drawn from the runtime's random source, other than those
+  // asked last.
   void drawNumbers();
   void rest(double untilMs);
   void wake();
@@ -48,7 +55,7 @@ class ParentalGate : public engine::Container {
 
   std::string address_;
   std::string where_;
-  std::function<void(double)> rested_;
+  Memory& memory_;
   Numbers numbers_{};
   int entered_ = 0;
   bool resting_ = false;

@@ -57,6 +57,8 @@ class RootTimeline : public app::Root {
 
  protected:
   std::vector<app::Room*> rooms() override;
+  // A grown-ups' gate showing on the exit panel closes (shell/keys.cpp).
+  void sceneEntered() override;
 
  private:
   void addEntrySteps();

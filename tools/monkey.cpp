@@ -3,11 +3,18 @@
 // (whatever stands visible on the stage now), and its jumps from probing the scenes the root
 // has, so new screens are covered as they arrive.
 //
-//   monkey --sprout PATH [--seed N] [--events N] [--out DIR]
+//   monkey --sprout PATH [--seed N] [--events N] [--out DIR] [--keep-open]
+//          [--memory-every N] [--warm-up N --most-growth KB]
 //
 // Any crash, hang, sanitizer report, `fail` line or `error` line fails the run: it prints the
 // seed and writes the script that reproduces it (`sprout --headless --seed N --script FILE`).
 // The app quitting (the exit panel's yes) is no failure: the monkey starts it again.
+//
+// With --keep-open it never presses where the exit panel's yes button stands, so that one run
+// of the app takes every event; --memory-every prints that run's resident memory every N
+// events, taken on the home screen. --most-growth (which keeps it open) fails the run when the
+// resident memory after all the events exceeds what it was after the first --warm-up events by
+// more than KB kilobytes.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -80,6 +87,16 @@ class Driver {
 
   const std::vector<std::string>& script() const { return script_; }
   bool quit() const { return quit_; }
+
+  // The driver's resident memory in kilobytes, as the kernel counts it.
+  long residentKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    }
+    throw Failure{"cannot read the driver's resident memory"};
+  }
 
   // Sends the commands, then `state`, and returns the lines printed up to its answer. A `fail`
   // or `error` line, or the driver ending, is a failure; `quit` ends the run early.
@@ -225,22 +242,40 @@ std::string number(double v) {
 
 std::string at(double x, double y) { return number(x) + " " + number(y); }
 
+// What the monkey watches of the app's memory, and whether it keeps one run of the app open.
+struct MemoryWatch {
+  bool keepOpen = false;
+  long every = 0;          // print the resident memory every so many events; 0: never
+  long warmUp = 0;         // events before the resident memory is first taken
+  long mostGrowthKb = -1;  // fail when it grows more than this after the warm-up; -1: no limit
+};
+
 class Monkey {
  public:
-  Monkey(std::string sprout, uint64_t seed, fs::path out, std::vector<Scene> scenes)
-      : sprout_(std::move(sprout)), seed_(seed), out_(std::move(out)), scenes_(std::move(scenes)), dice_(seed) {}
+  Monkey(std::string sprout, uint64_t seed, fs::path out, std::vector<Scene> scenes, MemoryWatch memory)
+      : sprout_(std::move(sprout)),
+        seed_(seed),
+        out_(std::move(out)),
+        scenes_(std::move(scenes)),
+        memory_(memory),
+        dice_(seed) {}
 
   // Returns the number of events sent.
   long run(long events) {
     long sent = 0;
     while (sent < events) {
+      if (runs_ > 0 && memory_.mostGrowthKb >= 0)
+        throw Failure{"the app quit, so its memory cannot be followed"};
       driver_.emplace(sprout_, seed_, errorsFile());
+      if (memory_.keepOpen) keepClear_ = boxOf("ExitClipe/button_yes");
       refresh();
       while (sent < events && !driver_->quit()) {
         std::vector<std::string> burst = nextEvent();
+        long before = sent;
         sent += long(burst.size());
         std::vector<std::string> lines = driver_->send(burst);
         if (driver_->quit()) break;
+        watchMemory(before, sent, sent >= events);
         if (++sinceTree_ >= 4 || burst.front().starts_with("jump") || burst.front().starts_with("key")) refresh();
       }
       ++runs_;
@@ -264,6 +299,53 @@ class Monkey {
     sinceTree_ = 0;
   }
 
+  // Where the object at PATH stands on the stage, shown or not, once the app has ticked.
+  Target boxOf(const std::string& path) {
+    for (const auto& line : driver_->send({"tick", "tree " + path})) {
+      if (!line.starts_with("tree ")) continue;
+      json b = json::parse(line.substr(5)).at("stageBounds");
+      if (b.is_null()) break;
+      return {path, b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()};
+    }
+    throw Failure{path + " stands nowhere on the stage"};
+  }
+
+  // After the events up to `sent` (from `before`): the resident memory, when a mark is passed.
+  void watchMemory(long before, long sent, bool last) {
+    auto passed = [&](long mark) { return mark > 0 && before < mark && sent >= mark; };
+    bool report = memory_.every > 0 && sent / memory_.every > before / memory_.every;
+    bool warmed = memory_.mostGrowthKb >= 0 && passed(std::max(memory_.warmUp, 1L));
+    bool judge = memory_.mostGrowthKb >= 0 && last;
+    if (!report && !warmed && !judge) return;
+    json caches;
+    long kb = residentAtHome(caches);
+    if (report) {
+      auto mb = [](const json& bytes) { return bytes.get<double>() / (1 << 20); };
+      std::cout << "monkey: seed " << seed_ << ": " << sent << " events: resident " << std::fixed
+                << std::setprecision(1) << kb / 1024.0 << " MB; pictures read " << caches["picturesRead"]
+                << ", rasters " << mb(caches["rasters"]["bytes"]) << " MB (" << caches["rasters"]["evictions"]
+                << " let go), masks " << mb(caches["masks"]["bytes"]) << " MB ("
+                << caches["masks"]["evictions"] << " let go)" << std::endl;
+    }
+    if (warmed) warmKb_ = kb;
+    if (judge && warmKb_ && kb - *warmKb_ > memory_.mostGrowthKb) {
+      throw Failure{"resident memory grew by " + std::to_string(kb - *warmKb_) + " KB after the warm-up of " +
+                    std::to_string(memory_.warmUp) + " events, more than " +
+                    std::to_string(memory_.mostGrowthKb) + " KB"};
+    }
+  }
+
+  // The driver's resident memory with the home screen showing, taken there each time: what a
+  // screen holds while it shows (the colouring page's and the scratch card's bitmaps, a
+  // megabyte or two each) comes and goes with it. `caches` gets what `stats` says then.
+  long residentAtHome(json& caches) {
+    for (const auto& line : driver_->send({"jump 3 2", "tick", "stats"})) {
+      if (line.starts_with("stats ")) caches = json::parse(line.substr(6));
+    }
+    refresh();
+    return driver_->residentKb();
+  }
+
   // A point on a visible object, or anywhere on the stage when there is none.
   std::pair<double, double> somewhere(bool onTarget) {
     if (onTarget && !targets_.empty()) {
@@ -273,21 +355,32 @@ class Monkey {
     return {along(0, kStageWidth), along(0, kStageHeight)};
   }
 
+  // Where a finger goes down: anywhere it may, outside what the monkey keeps clear of.
+  std::pair<double, double> pressPoint(bool onTarget) {
+    for (int tries = 0;; ++tries) {
+      auto [x, y] = somewhere(onTarget && tries < 8);
+      if (!keepClear_ || x < keepClear_->left || x > keepClear_->right || y < keepClear_->top ||
+          y > keepClear_->bottom) {
+        return {x, y};
+      }
+    }
+  }
+
   std::vector<std::string> nextEvent() {
     double r = roll();
     if (r < 0.35) {  // a tap on something that shows
-      auto [x, y] = somewhere(true);
+      auto [x, y] = pressPoint(true);
       return {"press " + at(x, y), "release " + at(x, y)};
     }
     if (r < 0.45) {  // a touch anywhere that may wander before it lifts
-      auto [x, y] = somewhere(false);
+      auto [x, y] = pressPoint(false);
       std::vector<std::string> touch{"press " + at(x, y)};
       for (int i = between(0, 3); i > 0; --i) touch.push_back("move " + at(x += along(-80, 80), y += along(-80, 80)));
       touch.push_back("release " + at(x, y));
       return touch;
     }
     if (r < 0.55) {  // a drag of something that shows to anywhere
-      auto [x, y] = somewhere(true);
+      auto [x, y] = pressPoint(true);
       auto [toX, toY] = somewhere(false);
       std::vector<std::string> drag{"press " + at(x, y)};
       int steps = between(2, 8);
@@ -310,9 +403,12 @@ class Monkey {
   uint64_t seed_;
   fs::path out_;
   std::vector<Scene> scenes_;
+  MemoryWatch memory_;
   std::mt19937_64 dice_;
   std::optional<Driver> driver_;
   std::vector<Target> targets_;
+  std::optional<Target> keepClear_;  // no press lands here: the exit panel's yes, with --keep-open
+  std::optional<long> warmKb_;
   int sinceTree_ = 0;
   int runs_ = 0;
 };
@@ -329,18 +425,30 @@ int main(int argc, char** argv) {
   std::string sprout;
   long seed = 1, events = 5000;
   fs::path out = fs::temp_directory_path();
-  for (int i = 1; i + 1 < argc; i += 2) {
+  MemoryWatch memory;
+  bool usage = false;
+  for (int i = 1; i < argc; ++i) {
     std::string_view option = argv[i];
-    bool ok = true;
-    if (option == "--sprout") sprout = argv[i + 1];
-    else if (option == "--seed") ok = parseCount(argv[i + 1], seed);
-    else if (option == "--events") ok = parseCount(argv[i + 1], events);
-    else if (option == "--out") out = argv[i + 1];
-    else ok = false;
-    if (!ok) sprout.clear();
+    if (option == "--keep-open") {
+      memory.keepOpen = true;
+      continue;
+    }
+    const char* value = i + 1 < argc ? argv[++i] : nullptr;
+    if (!value) usage = true;
+    else if (option == "--sprout") sprout = value;
+    else if (option == "--seed") usage |= !parseCount(value, seed);
+    else if (option == "--events") usage |= !parseCount(value, events);
+    else if (option == "--out") out = value;
+    else if (option == "--memory-every") usage |= !parseCount(value, memory.every);
+    else if (option == "--warm-up") usage |= !parseCount(value, memory.warmUp);
+    else if (option == "--most-growth") usage |= !parseCount(value, memory.mostGrowthKb);
+    else usage = true;
   }
-  if (sprout.empty() || argc % 2 == 0) {
-    std::cerr << "usage: monkey --sprout PATH [--seed N] [--events N] [--out DIR]\n";
+  if (memory.mostGrowthKb >= 0) memory.keepOpen = true;
+  if (sprout.empty() || usage || (memory.mostGrowthKb >= 0 && memory.warmUp >= events)) {
+    std::cerr
+        << "usage: monkey --sprout PATH [--seed N] [--events N] [--out DIR] [--keep-open]\n"
+           "              [--memory-every N] [--warm-up N --most-growth KB]   (warm-up below the events)\n";
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
@@ -348,7 +456,8 @@ int main(int argc, char** argv) {
   auto started = std::chrono::steady_clock::now();
   std::optional<Monkey> monkey;
   try {
-    monkey.emplace(sprout, uint64_t(seed), out, probeScenes(sprout, out / ("monkey-" + std::to_string(seed) + ".probe.stderr")));
+    monkey.emplace(sprout, uint64_t(seed), out,
+                   probeScenes(sprout, out / ("monkey-" + std::to_string(seed) + ".probe.stderr")), memory);
     fs::remove(out / ("monkey-" + std::to_string(seed) + ".script"));
     long sent = monkey->run(events);
     fs::remove(monkey->errorsFile());
@@ -365,8 +474,11 @@ int main(int argc, char** argv) {
     file << "# monkey seed " << seed << ": " << f.why.substr(0, f.why.find('\n')) << '\n';
     for (const auto& line : monkey->script()) file << line << '\n';
     file.close();
-    std::cout << "  reproduce: " << sprout << " --headless --seed " << seed << " --script " << script.string() << '\n'
-              << "  or the whole run: " << argv[0] << " --sprout " << sprout << " --seed " << seed << " --events " << events << '\n'
+    std::cout << "  reproduce: " << sprout << " --headless --seed " << seed << " --script " << script.string()
+              << '\n'
+              << "  or the whole run:";
+    for (int i = 0; i < argc; ++i) std::cout << ' ' << argv[i];
+    std::cout << '\n'
               << "  its diagnostic stream: " << monkey->errorsFile().string() << '\n'
               << "  the script's last lines:\n";
     std::vector<std::string> lines = monkey->script();

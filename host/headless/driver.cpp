@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,8 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/art_library.h"
 #include "engine/movie_clip.h"
 #include "engine/text_field.h"
+#include "engine/text_markup.h"
 #include "host/curl_transport.h"
 #include "host/headless/demo_road.h"
 #include "host/session.h"
@@ -58,23 +59,9 @@ constexpr long kMostTicks = 10'000'000;
 constexpr long kMostDragSteps = 100'000;
 constexpr size_t kMostQuoted = 80;
 
-// A token as an error line shows it: quoted, at most 80 characters, control bytes escaped, so
-// that whatever a script holds, the error stays one readable line.
-std::string excerpt(std::string_view token) {
-  std::string shown = "'";
-  for (char c : token.substr(0, kMostQuoted)) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f && c != '\\') {
-      shown += c;
-      continue;
-    }
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-    shown += escaped;
-  }
-  shown += token.size() > kMostQuoted ? "'..." : "'";
-  return shown;
-}
+// A token as an error line shows it, so that whatever a script holds, the error stays one
+// readable line.
+std::string excerpt(std::string_view token) { return engine::quotedExcerpt(token, kMostQuoted); }
 
 // A whole decimal number: digits only, with an optional leading minus.
 long wholeNumber(std::string_view s) {
@@ -350,6 +337,14 @@ class Driver {
     } else if (c == "layout") {
       arity(a, 0, 0);
       layoutCommand();
+    } else if (c == "stats") {
+      arity(a, 0, 0);
+      const engine::ArtLibrary& art = rt().art();
+      json j;
+      j["picturesRead"] = art.picturesRead();
+      j["rasters"] = cacheJson(art.rasterStats());
+      j["masks"] = cacheJson(art.maskStats());
+      out_ << "stats " << j.dump() << '\n';
     } else if (c == "get") {
       arity(a, 0, 1);
       DisplayObject& o = a.empty() ? root() : resolve(a[0]);
@@ -411,6 +406,11 @@ class Driver {
     } else {
       throw CommandError{"ads is loaded, unloaded, banner or dismiss"};
     }
+  }
+
+  static json cacheJson(const engine::ArtLibrary::CacheStats& cache) {
+    return {{"held", cache.held}, {"bytes", cache.bytes}, {"budgetBytes", cache.budgetBytes},
+            {"evictions", cache.evictions}};
   }
 
   void printTree(DisplayObject& o, int depth) {

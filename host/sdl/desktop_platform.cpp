@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "engine/text_markup.h"
+
 extern char** environ;
 
 namespace host {
@@ -14,7 +16,8 @@ DesktopPlatform::~DesktopPlatform() { reapLaunchers(); }
 
 void DesktopPlatform::openUrl(const std::string& url) {
   if (!engine::isWebAddress(url)) {
-    std::cerr << "sprout: not opening '" << url << "': only http and https addresses open in the browser\n";
+    std::cerr << "sprout: not opening " << engine::quotedExcerpt(url, 80, true)
+              << ": only http and https addresses open in the browser\n";
     return;
   }
   std::string program = opener_;

@@ -101,14 +101,20 @@ class ExitPanelTest : public testing::Test {
     if (session->root().currentFrameLabel() != app::kExitPanelLabel) session->stage().keyDown("back");
     session->stage().keyDown("back");
   }
-  void passGate() {
-    ASSERT_NE(gate(), nullptr);
+  // The numbers the gate showing asks for, read from its words.
+  std::vector<int> asked() {
     std::istringstream words(gate()->challenge());
     const std::vector<std::string> names = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    std::vector<int> numbers;
     for (std::string word; std::getline(words >> std::ws, word, ',');) {
-      int number = int(std::find(names.begin(), names.end(), word) - names.begin()) + 1;
-      tap(gate()->child("key" + std::to_string(number)));
+      numbers.push_back(int(std::find(names.begin(), names.end(), word) - names.begin()) + 1);
     }
+    return numbers;
+  }
+  void tapKey(int number) { tap(gate()->child("key" + std::to_string(number))); }
+  void passGate() {
+    ASSERT_NE(gate(), nullptr);
+    for (int number : asked()) tapKey(number);
   }
   int lineCount(const std::string& prefix) {
     return int(std::count_if(log.lines.begin(), log.lines.end(), [&](auto& l) { return l.rfind(prefix, 0) == 0; }));
@@ -307,6 +313,45 @@ TEST_F(ExitPanelTest, AWrongKeyRestsTheGateForTenSecondsAlsoWhenItIsOpenedAgain)
   EXPECT_EQ(platform.opened, std::vector<std::string>{session->root().settings().storePage});
 }
 
+// A gate left part-way starts over: when the screen beneath changes while it shows (a clip's
+// jump at the end of its animation), it closes, and the next one asks from its first number.
+TEST_F(ExitPanelTest, AGateLeftPartWayStartsOverWhenTheSceneChanges) {
+  start();
+  ASSERT_TRUE(settle());
+  session->stage().keyDown("back");
+  release(at("demo1Ax"));
+  ASSERT_NE(gate(), nullptr);
+  std::vector<int> numbers = asked();
+  ASSERT_EQ(numbers.size(), 4u);
+  for (int i = 0; i < 3; ++i) tapKey(numbers[size_t(i)]);
+  ASSERT_EQ(gate()->entered(), 3);
+  session->root().gotoAndStop(2, app::nameOf(app::SceneId::Home));
+  EXPECT_EQ(gate(), nullptr);
+  ASSERT_TRUE(panel().visible());
+  release(at("demo1Ax"));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_EQ(gate()->entered(), 0);
+  EXPECT_NE(asked(), numbers);
+  tapKey(numbers[3]);
+  EXPECT_TRUE(platform.opened.empty());
+}
+
+// Each gate asks for other numbers than the one before it, even when the random source would
+// give the same again: here it is set back to one seed before each gate opens.
+TEST_F(ExitPanelTest, EachGateAsksForOtherNumbersThanTheOneBefore) {
+  start();
+  session->stage().keyDown("back");
+  std::vector<int> before;
+  for (int i = 0; i < 4; ++i) {
+    session->runtime().random().reseed(7);
+    tap(at("ourApps1m1"));
+    ASSERT_NE(gate(), nullptr);
+    EXPECT_NE(asked(), before) << "gate " << i + 1;
+    before = asked();
+    tap(gate()->child("gateClose"));
+  }
+}
+
 // A child tapping around on the gate, however long, opens nothing; each wrong key or a tap
 // beside the card closes it, and tapping a slot brings it back.
 TEST_F(ExitPanelTest, TappingAroundNeverPassesTheGate) {
@@ -461,6 +506,45 @@ TEST_F(ExitPanelTest, ABadPictureShowsTheErrorTextAndANonWebLinkIsRefusedWithOne
   EXPECT_EQ(gate(), nullptr);  // nothing to ask a grown-up: it is refused at once
   EXPECT_EQ(lineCount("fail fl_ClickToGoToWebPage1: not opening 'javascript:alert(1)'"), 1);
   EXPECT_TRUE(platform.opened.empty());
+}
+
+// A slot offers its link text as it arrived, only its ends trimmed (a text file ends with a line
+// break). One holding anything but printable ASCII, or a space, is refused at once with one line
+// that shows it escaped: a character that turns the text round, a NUL (which must not join the
+// words beside it), bad UTF-8.
+TEST_F(ExitPanelTest, OnlyAPlainAddressReachesTheGate) {
+  struct Case {
+    std::string link;
+    const char* shown;  // the address as the refusal shows it; nullptr: it reaches the gate
+  };
+  const std::vector<Case> cases = {
+      {linkOf(1) + "\r\n", nullptr},
+      {" \t" + linkOf(1) + " \n", nullptr},
+      {"http://127.0.0.1/\u202egnp.exe\n", "'http://127.0.0.1/\\xe2\\x80\\xaegnp.exe'"},
+      {"<b>https://apps.example.org/&#x202e;exe</b>", "'https://apps.example.org/\\xe2\\x80\\xaeexe'"},
+      {std::string("https://apps.example.org/ok") + '\0' + "evil", "'https://apps.example.org/ok\\xef\\xbf\\xbdevil'"},
+      {"https://apps.example.org/\xff", "'https://apps.example.org/\\xef\\xbf\\xbd'"},
+      {"https://apps.example.org/a b\n", "'https://apps.example.org/a b'"},
+  };
+  for (const Case& c : cases) {
+    server.route(textPath(1), body(c.link));
+    log.lines.clear();
+    start();
+    ASSERT_TRUE(settle());
+    session->stage().keyDown("back");
+    release(at("demo1Ax"));
+    if (!c.shown) {
+      ASSERT_NE(gate(), nullptr) << c.link;
+      EXPECT_EQ(gate()->address(), linkOf(1));
+      continue;
+    }
+    EXPECT_EQ(gate(), nullptr) << c.link;
+    EXPECT_EQ(lineCount("fail fl_ClickToGoToWebPage1: not opening " + std::string(c.shown) +
+                        ": only http and https addresses open, in printable ASCII with no space"),
+              1)
+        << c.link;
+    EXPECT_TRUE(platform.opened.empty());
+  }
 }
 
 TEST_F(ExitPanelTest, WithNoServerThePanelOpensClosesAndQuits) {

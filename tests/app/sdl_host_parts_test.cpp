@@ -201,6 +201,12 @@ INSTANTIATE_TEST_SUITE_P(Addresses, WebAddresses,
                                          AddressCase{"AnOption", "--help", false},
                                          AddressCase{"WithASpace", "https://a.org/ x", false},
                                          AddressCase{"WithANewline", "https://a.org/\nrm", false},
+                                         AddressCase{"WithATab", "https://a.org/\tx", false},
+                                         AddressCase{"WithADelete", "https://a.org/\x7f", false},
+                                         AddressCase{"RightToLeftOverride", "http://127.0.0.1/\u202egnp.exe", false},
+                                         AddressCase{"ReplacementCharacter", "https://a.org/\ufffd", false},
+                                         AddressCase{"LatinLetter", "https://caf\xc3\xa9.org/", false},
+                                         AddressCase{"EveryPrintableAsciiPunctuation", "https://a.org/!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", true},
                                          AddressCase{"Empty", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/art_library.h"
 #include "engine/svg_art.h"
 #include "tests/engine/render_support.h"
@@ -73,6 +75,35 @@ TEST(SvgArt, EachPictureIsReadOnceAndDrawnOncePerSize) {
   s.draw(2.0);
   EXPECT_EQ(library().rasterisations(), rasterisations + 1);
   EXPECT_EQ(library().parses(), parses + 1);
+}
+
+// Each of the library's caches keeps within its budget, letting the least recently used go
+// first and counting them; a raster let go is drawn again when it is asked for.
+TEST(ArtLibrary, ItsCachesKeepWithinTheirBudgetsAndCountWhatTheyLetGo) {
+  struct Cache {
+    const char* name;
+    int bytesPerPixel;
+    cairo_surface_t* (ArtLibrary::*draw)(const std::string&, int, int);
+    ArtLibrary::CacheStats (ArtLibrary::*stats)() const;
+  };
+  for (const Cache& c : {Cache{"rasters", 4, &ArtLibrary::raster, &ArtLibrary::rasterStats},
+                         Cache{"masks", 1, &ArtLibrary::mask, &ArtLibrary::maskStats}}) {
+    PictureStage s;
+    ArtLibrary& library = s.library();
+    // Four rasters of this side, or smaller, fit in the budget; a fifth does not.
+    int side = int(std::sqrt(double((library.*c.stats)().budgetBytes) / 4 / c.bytesPerPixel));
+    auto draw = [&](int n) { return (library.*c.draw)("badge", n, n - 1); };
+    for (int i = 0; i < 6; ++i) ASSERT_NE(draw(side - i), nullptr) << c.name;
+    ArtLibrary::CacheStats stats = (library.*c.stats)();
+    EXPECT_LE(stats.bytes, stats.budgetBytes) << c.name;
+    EXPECT_EQ(stats.evictions, 2u) << c.name;
+    EXPECT_EQ(stats.held, 4u) << c.name;
+    int drawn = library.rasterisations();
+    draw(side - 5);
+    EXPECT_EQ(library.rasterisations(), drawn) << c.name << ": the latest is kept";
+    draw(side);
+    EXPECT_EQ(library.rasterisations(), drawn + 1) << c.name << ": the oldest was let go";
+  }
 }
 
 TEST(SvgArt, MissingAndBrokenPicturesAreReportedOnceAndDrawNothing) {

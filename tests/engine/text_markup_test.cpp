@@ -34,7 +34,7 @@ const std::vector<WellFormed> kWellFormed = {
     {"&nosuch; &#0; &#xD800; &#1114112;", "&nosuch; &#0; &#xD800; &#1114112;",
      "&amp;nosuch; &amp;#0; &amp;#xD800; &amp;#1114112;"},
     {"&#233;t&#xe9;", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
-    {std::string("a\0b", 3), "ab", "ab"},
+    {std::string("a\0b", 3), "a\xef\xbf\xbd" "b", "a\xef\xbf\xbd" "b"},  // nothing vanishes from between words
     {"a\r\nb\rc&#13;d", "a\nb\nc\nd", "a\nb\nc\nd"},
     {"\xff<b>x</b>", "\xef\xbf\xbdx", "\xef\xbf\xbd<b>x</b>"},
 };
