@@ -1,7 +1,5 @@
 #include "lessons/quiz_clips.h"
 
-#include <algorithm>
-
 #include "app/room.h"
 #include "app/scenes.h"
 #include "engine/runtime.h"
@@ -57,8 +55,7 @@ void WrongAnswer::aa(engine::Event&) {
   }
   // A child who hammers the wrong answers hears one "try again" to its end, not a stammer of
   // them over each other.
-  auto sounding = runtime().mixer().playing();
-  if (std::find(sounding.begin(), sounding.end(), kTryAgain) == sounding.end()) runtime().playSound(kTryAgain);
+  if (!runtime().mixer().playsOrWaits(kTryAgain)) runtime().playSound(kTryAgain);
 }
 
 QuizReward::QuizReward(std::shared_ptr<const engine::Timeline> look)

@@ -21,4 +21,8 @@ std::string_view voiceText(std::string_view name) {
   return found == kVoiceLines.end() ? std::string_view() : found->second;
 }
 
+bool isVoiceLine(std::string_view name) {
+  return name.starts_with("name_") || name.starts_with("word_") || !voiceText(name).empty();
+}
+
 }  // namespace lessons
