@@ -35,6 +35,7 @@ class Session {
 
  private:
   void start(const Options& options, shell::AdClient& adClient);
+  void checkVoices();
 
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<shell::AdClient> ownAds_;

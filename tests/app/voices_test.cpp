@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes.h"
+#include "host/options.h"
+#include "lessons/voice_lines.h"
+#include "tests/app/app_session.h"
+
+namespace {
+
+using app_test::drive;
+using nlohmann::json;
+
+// The names of the sound manifest the build wrote.
+std::vector<std::string> manifestNames() {
+  std::ifstream in(host::assetDirectory() + "/sounds/sounds.tsv");
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    names.push_back(line.substr(0, line.find('\t')));
+  }
+  return names;
+}
+
+// The manifest's voice lines: those of the voice table and the content table's words.
+const std::set<std::string>& voiceNames() {
+  static const std::set<std::string> voices = [] {
+    std::set<std::string> out;
+    for (const auto& name : manifestNames()) {
+      if (lessons::isVoiceLine(name)) out.insert(name);
+    }
+    return out;
+  }();
+  return voices;
+}
+
+// Every sound the build makes is a voice line or one of its effects and tunes, never both: the
+// one-voice rule knows every voice.
+TEST(VoiceLines, EverySoundOfTheManifestIsAVoiceOrAnEffect) {
+  std::set<std::string> effects;
+  std::istringstream list(SPROUT_EFFECT_SOUNDS);
+  for (std::string name; list >> name;) effects.insert(name);
+  auto names = manifestNames();
+  ASSERT_GT(names.size(), effects.size());
+  for (const auto& name : names) {
+    EXPECT_NE(voiceNames().count(name) != 0, effects.count(name) != 0) << name;
+  }
+  EXPECT_TRUE(voiceNames().count("pick_number"));
+  EXPECT_TRUE(voiceNames().count("word_apple"));
+  EXPECT_FALSE(voiceNames().count("menu_tune"));
+}
+
+// The voice lines sounding in each `state` line, and every voice line that started.
+struct Heard {
+  std::vector<std::vector<std::string>> atOnce;
+  std::set<std::string> started;
+};
+
+Heard listen(const std::vector<std::string>& lines) {
+  Heard heard;
+  for (const auto& line : lines) {
+    if (line.rfind("sound ", 0) == 0 && voiceNames().count(line.substr(6))) heard.started.insert(line.substr(6));
+    if (line.rfind("state ", 0) != 0) continue;
+    std::vector<std::string> voices;
+    for (const auto& name : json::parse(line.substr(6))["sounds"]) {
+      if (voiceNames().count(name.get<std::string>())) voices.push_back(name);
+    }
+    heard.atOnce.push_back(voices);
+  }
+  return heard;
+}
+
+// Entering every screen of the scene table, and staying there ten seconds: no two voice lines
+// sound at once after any tick, and a lesson's chooser still asks its question once the intro
+// has said its line.
+TEST(OneVoice, EveryScreenOfTheSceneTableSaysOneLineAtATime) {
+  constexpr int kTicks = 240;
+  int screens = 0;
+  for (const auto& facts : app::scenes()) {
+    for (int frame : app::screenFrames(facts)) {
+      if (facts.id == app::SceneId::StartUp) continue;
+      std::string script = "jump " + std::to_string(int(facts.id)) + " " + std::to_string(frame) + "\n";
+      for (int t = 0; t < kTicks; ++t) script += "tick\nstate\n";
+      Heard heard = listen(drive(script));
+      std::string where = std::string(facts.name) + " frame " + std::to_string(frame);
+      ASSERT_EQ(heard.atOnce.size(), size_t(kTicks)) << where;
+      for (size_t t = 0; t < heard.atOnce.size(); ++t) {
+        EXPECT_LE(heard.atOnce[t].size(), 1u) << where << " tick " << t + 1 << ": " << json(heard.atOnce[t]).dump();
+      }
+      if (facts.pattern == app::EntryPattern::Lesson && frame == 2) {
+        bool asked = false;
+        for (const auto& line : heard.started) asked = asked || line.rfind("pick_", 0) == 0;
+        EXPECT_TRUE(asked) << where << ": the chooser's question was never said";
+      }
+      ++screens;
+    }
+  }
+  EXPECT_GT(screens, 200);
+}
+
+}  // namespace
