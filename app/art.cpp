@@ -148,6 +148,12 @@ Object text(std::string_view words, double size, uint32_t colour, double cx, dou
   return field;
 }
 
+Object caption(std::string_view words, double size, uint32_t colour, double cx, double cy) {
+  Object field = text(words, size, colour, cx, cy);
+  field->setName(std::string(kCaption));
+  return field;
+}
+
 Object picture(std::string_view icon, double size, double cx, double cy) {
   auto art = std::make_shared<engine::SvgArt>(std::string(icon), size, size);
   art->setPosition(cx - size / 2, cy - size / 2);

@@ -111,6 +111,12 @@ bool Mixer::playsOrWaits(const std::string& name) const {
   return std::any_of(channels_.begin(), channels_.end(), named) || std::any_of(waiting_.begin(), waiting_.end(), named);
 }
 
+std::vector<Mixer::Playing> Mixer::playingSounds() const {
+  std::vector<Playing> out;
+  for (const auto& c : channels_) out.push_back({c.id, c.name});
+  return out;
+}
+
 std::vector<std::string> Mixer::playing() const {
   std::vector<std::string> names;
   for (const auto& c : channels_) names.push_back(c.name);

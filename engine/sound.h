@@ -69,6 +69,12 @@ class Mixer {
   // Forgets the sounds that have ended by now, and starts the voice whose turn it is.
   void update(double nowMs);
   std::vector<std::string> playing() const;
+  // The sounds playing now, with their handles.
+  struct Playing {
+    SoundHandle handle;
+    std::string name;
+  };
+  std::vector<Playing> playingSounds() const;
   bool isPlaying(SoundHandle handle) const;
   bool isWaiting(SoundHandle handle) const;
   // Whether a sound of that name plays or waits its turn.

@@ -33,20 +33,16 @@ void Session::start(const Options& options, shell::AdClient& adClient) {
   if (!options.promoBase.empty()) settings.promoBase = options.promoBase;
   root_ = shell::startApp(*runtime_, settings, adClient);
   if (options.checkRedraw) redrawCheck_ = std::make_unique<engine::RedrawCheck>(*runtime_, renderer_);
-  if (options.checkRedraw || options.checkVoices) {
-    runtime_->setAfterTick([this, voices = options.checkVoices] {
+  if (options.checkSounds) soundChecks_ = std::make_unique<SoundChecks>(*runtime_);
+  if (redrawCheck_ || soundChecks_) {
+    runtime_->setAfterTick([this] {
       if (redrawCheck_) redrawCheck_->check();
-      if (voices) checkVoices();
+      if (soundChecks_) {
+        soundChecks_->checkVoices();
+        soundChecks_->checkCaptions();
+      }
     });
   }
-}
-
-void Session::checkVoices() {
-  std::vector<std::string> speaking;
-  for (const auto& name : runtime_->mixer().playing()) {
-    if (runtime_->soundLibrary().isVoice(name)) speaking.push_back(name);
-  }
-  if (speaking.size() > 1) runtime_->fail("voices", speaking[0] + " and " + speaking[1] + " sound at once");
 }
 
 Session::~Session() { runtime_->setAfterTick({}); }

@@ -7,6 +7,7 @@
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "host/options.h"
+#include "host/sound_checks.h"
 
 namespace shell {
 class AdClient;
@@ -35,7 +36,6 @@ class Session {
 
  private:
   void start(const Options& options, shell::AdClient& adClient);
-  void checkVoices();
 
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<shell::AdClient> ownAds_;
@@ -43,6 +43,7 @@ class Session {
   std::shared_ptr<shell::RootTimeline> root_;
   engine::Renderer renderer_;
   std::unique_ptr<engine::RedrawCheck> redrawCheck_;
+  std::unique_ptr<SoundChecks> soundChecks_;
 };
 
 }  // namespace host

@@ -12,4 +12,8 @@ std::string_view voiceText(std::string_view name);
 // content table (`name_<key>`, `word_<thing>`).
 bool isVoiceLine(std::string_view name);
 
+// The words the sound of that name says: its line of the voice table, or the word of the content
+// table's row or thing whose sound it is; "" for a sound that says no words.
+std::string_view spokenWords(std::string_view name);
+
 }  // namespace lessons

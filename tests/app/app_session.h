@@ -25,18 +25,20 @@ struct NoPlatform : engine::Platform {
   void quit() override {}
 };
 
-// The driver's output lines for a script run with the default options. Every tick is checked for
-// two voices sounding at once, which the test sees as a failure.
+// The driver's output lines for a script run with the default options. After every tick the
+// sounds are checked (two voices at once, a line said under captions that are not its words),
+// which the test sees as a failure.
 inline std::vector<std::string> drive(const std::string& script) {
   std::istringstream in(script);
   std::ostringstream out;
   host::Options options;
-  options.checkVoices = true;
+  options.checkSounds = true;
   host::runDriver(options, in, out);
   std::vector<std::string> lines;
   std::istringstream text(out.str());
   for (std::string line; std::getline(text, line);) {
     EXPECT_NE(line.rfind("fail voices: ", 0), 0u) << line;
+    EXPECT_NE(line.rfind("fail captions: ", 0), 0u) << line;
     lines.push_back(line);
   }
   return lines;

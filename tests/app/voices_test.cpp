@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -103,6 +104,25 @@ TEST(OneVoice, EveryScreenOfTheSceneTableSaysOneLineAtATime) {
     }
   }
   EXPECT_GT(screens, 200);
+}
+
+// The first puzzle completed, as the recorded walk completes it, and left to its end: the praise
+// is said while its card shows, and the card writes the praise's words. (Every walk of the tests
+// checks each line said under captions against them; this one reaches the puzzle's end.)
+TEST(Captions, ThePuzzlesEndCardWritesThePraiseItSays) {
+  std::ifstream file(std::string(SPROUT_E2E_DIR) + "/puzzle_every_screen.script");
+  std::string script, line;
+  while (std::getline(file, line) && line.rfind("get ", 0) != 0) script += line + "\n";
+  auto lines = drive(script + "tick 60\ntree puzzle/goodM\n");
+  EXPECT_TRUE(std::count(lines.begin(), lines.end(), "sound puzzle_praise")) << "the praise was not said";
+  std::vector<std::string> captions;
+  for (const auto& l : lines) {
+    if (l.rfind("tree ", 0) != 0) continue;
+    json node = json::parse(l.substr(5));
+    if (node["name"] == "caption") captions.push_back(node["text"]);
+  }
+  EXPECT_EQ(captions, std::vector<std::string>{std::string(lessons::voiceText("puzzle_praise"))});
+  for (const auto& l : lines) EXPECT_NE(l.rfind("fail ", 0), 0u) << l;
 }
 
 }  // namespace
