@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -104,6 +106,36 @@ TEST(OneVoice, EveryScreenOfTheSceneTableSaysOneLineAtATime) {
     }
   }
   EXPECT_GT(screens, 200);
+}
+
+// The words, lower case, without punctuation.
+std::vector<std::string> wordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : std::string(text) + " ") {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += char(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!word.empty()) {
+      words.push_back(std::exchange(word, {}));
+    }
+  }
+  return words;
+}
+
+// The scratch screen of each number, once its numeral is found, names the things that number's
+// lesson screen counts, as that screen says them: ten chicks, not ten eggs.
+TEST(Lines, EachNumbersRewardNamesTheThingsItsLessonCounts) {
+  for (int n = 1; n <= 10; ++n) {
+    auto lines = drive("jump 5 " + std::to_string(n + 3) + "\ntick 150\n");
+    std::vector<std::string> things;
+    for (const auto& l : lines) {
+      if (l.rfind("sound word_", 0) == 0) things = wordsOf(lessons::spokenWords(l.substr(6)));
+    }
+    ASSERT_FALSE(things.empty()) << "the " << n << " screen names no things";
+    auto reward = wordsOf(lessons::spokenWords("found_" + std::to_string(n)));
+    ASSERT_GE(reward.size(), things.size()) << n;
+    EXPECT_EQ(std::vector<std::string>(reward.begin(), reward.begin() + long(things.size())), things) << n;
+  }
 }
 
 // The first puzzle completed, as the recorded walk completes it, and left to its end: the praise
