@@ -108,6 +108,29 @@ TEST(OneVoice, EveryScreenOfTheSceneTableSaysOneLineAtATime) {
   EXPECT_GT(screens, 200);
 }
 
+// Every screen a button leads to from the games, puzzles, quizzes and colouring menus on, where no
+// lesson or quiz speaks, says within a second of arriving what to do there: a line of the voice
+// table, one voice at a time (the test above), whatever else sounds under it (the menu tune).
+TEST(Prompts, EveryScreenWithoutAVoiceOfItsOwnSaysWhatToDo) {
+  int screens = 0;
+  for (const auto& facts : app::scenes()) {
+    if (int(facts.id) < int(app::SceneId::Paint) || int(facts.id) > int(app::SceneId::Quizzes)) continue;
+    for (int frame : app::screenFrames(facts)) {
+      if (facts.screens == app::Screens::Labelled && frame != 2) continue;  // reached by playing, not by a button
+      auto lines = drive("jump " + std::to_string(int(facts.id)) + " " + std::to_string(frame) + "\nwait 1000\n");
+      std::string said;
+      for (const auto& l : lines) {
+        if (l.rfind("sound ", 0) == 0 && voiceNames().count(l.substr(6))) said = l.substr(6);
+      }
+      std::string where = std::string(facts.name) + " frame " + std::to_string(frame);
+      EXPECT_FALSE(said.empty()) << where << " says nothing";
+      EXPECT_FALSE(lessons::voiceText(said).empty()) << where << ": " << said;
+      ++screens;
+    }
+  }
+  EXPECT_EQ(screens, 9 + 1 + 5 + 1 + 6 * 5 + 1 + 1);
+}
+
 // The words, lower case, without punctuation.
 std::vector<std::string> wordsOf(std::string_view text) {
   std::vector<std::string> words;
