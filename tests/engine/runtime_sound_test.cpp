@@ -90,6 +90,15 @@ class Voices : public Sounds {
     runtime.soundLibrary().add("bye", 300);
     runtime.soundLibrary().classifyVoices([](const std::string& name) { return name == "hello" || name == "bye"; });
   }
+
+  // A clip of four frames that says `voice` on its frame 2, resting at frame 1.
+  MovieClip& speaker(const std::string& voice) {
+    TimelineBuilder t(4);
+    t.sound(2, voice);
+    MovieClip& made = show(clip("Speaker", t.build()));
+    made.stop();
+    return made;
+  }
 };
 
 // A voice asked for while another speaks waits for it to end, then starts; sounds that are not
@@ -127,42 +136,36 @@ TEST_F(Voices, AWaitingVoiceIsDroppedByItsHandleOrByStoppingAll) {
 // A clip playing into a frame whose voice must wait holds on that frame until the voice starts,
 // and plays on as it starts; one that leaves the frame first drops the voice.
 TEST_F(Voices, AClipHoldsOnTheFrameWhoseVoiceWaits) {
-  TimelineBuilder t(4);
-  t.sound(2, "bye");
-  MovieClip& speaker = show(clip("Speaker", t.build()));
-  speaker.gotoAndStop(1);
+  MovieClip& bye = speaker("bye");
   runtime.playSound("hello");
-  speaker.play();
+  bye.play();
   ticks(1);
-  EXPECT_EQ(speaker.currentFrame(), 2);
-  EXPECT_TRUE(speaker.waitsForVoice());
+  EXPECT_EQ(bye.currentFrame(), 2);
+  EXPECT_TRUE(bye.waitsForVoice());
   EXPECT_EQ(runtime.idleTicks(), 0u);
   ticks(10);
-  EXPECT_EQ(speaker.currentFrame(), 2);
+  EXPECT_EQ(bye.currentFrame(), 2);
   ticks(1);  // hello ends as the tick begins: bye starts, and the clip plays on in that tick
   EXPECT_EQ(playing(), std::vector<std::string>{"bye"});
-  EXPECT_FALSE(speaker.waitsForVoice());
-  EXPECT_EQ(speaker.currentFrame(), 3);
+  EXPECT_FALSE(bye.waitsForVoice());
+  EXPECT_EQ(bye.currentFrame(), 3);
 
   runtime.stopAllSounds();
   runtime.playSound("hello");
-  speaker.gotoAndPlay(2);
-  EXPECT_TRUE(speaker.waitsForVoice());
-  speaker.gotoAndStop(4);
+  bye.gotoAndPlay(2);
+  EXPECT_TRUE(bye.waitsForVoice());
+  bye.gotoAndStop(4);
   EXPECT_FALSE(runtime.mixer().voicesWaiting());
 }
 
 // A clip stops the sounds its own frames started, and leaves every other sound playing.
 TEST_F(Voices, AClipStopsItsOwnFrameSoundsAlone) {
-  TimelineBuilder t(3);
-  t.sound(2, "hello");
-  MovieClip& speaker = show(clip("Speaker", t.build()));
-  speaker.gotoAndStop(1);
+  MovieClip& hello = speaker("hello");
   runtime.playSound("apple", true);
-  speaker.gotoAndPlay(2);
+  hello.gotoAndPlay(2);
   runtime.playSound("bye");
   takeCalls();
-  speaker.stopFrameSounds();
+  hello.stopFrameSounds();
   EXPECT_EQ(playing(), std::vector<std::string>{"apple"});
   EXPECT_EQ(calls, (std::vector<std::string>{"stopsound hello", "device stops 2"}));
   ticks(1);
