@@ -398,6 +398,12 @@ DrawnPicture::DrawnPicture(std::string name, double size) : name_(std::move(name
   if (const KitPicture* kit = kitPicture(name_)) kit->draw(graphics(), size);
 }
 
+Object caption(std::string_view words, double size, uint32_t colour, double cx, double cy) {
+  Object field = text(words, size, colour, cx, cy);
+  field->setName(std::string(kCaption));
+  return field;
+}
+
 Object picture(std::string_view icon, double size, double cx, double cy) {
   if (kitPicture(icon)) {
     auto drawn = std::make_shared<DrawnPicture>(std::string(icon), size);

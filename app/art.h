@@ -26,6 +26,10 @@ uint32_t mix(uint32_t from, uint32_t to, double t);
 
 // Andika text centred on (cx, cy).
 Object text(std::string_view words, double size, uint32_t colour, double cx, double cy, bool bold = true);
+// The written words of a line the voice says, as text(), named kCaption: what the child reads
+// while hearing it. A caption's words are its line's words.
+inline constexpr std::string_view kCaption = "caption";
+Object caption(std::string_view words, double size, uint32_t colour, double cx, double cy);
 // A picture, `size` units square, centred on (cx, cy): one of the set's, or one the kit draws
 // itself where the set has nothing right (pictures.txt lists those as drawn).
 Object picture(std::string_view icon, double size, double cx, double cy);

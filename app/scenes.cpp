@@ -72,6 +72,17 @@ const std::array<SceneFacts, 26> kScenes{{
 }};
 // clang-format on
 
+// The drag puzzles say theirs themselves, as the tap-to-find game says what to find.
+constexpr ScenePrompt kPrompts[] = {
+    {S::Paint, 2, 2, "pick_picture"},         {S::Paint, 3, 10, "colour_in"},
+    {S::Games, 2, 2, "pick_game"},            {S::Dots, 2, 2, "pick_dots"},
+    {S::Dots, 3, 6, "join_dots"},             {S::Memory, 2, 2, "find_pairs"},
+    {S::PuzzleAnimals, 2, 2, "pick_puzzle"},  {S::PuzzleFruit, 2, 2, "pick_puzzle"},
+    {S::PuzzlePets, 2, 2, "pick_puzzle"},     {S::PuzzleSea, 2, 2, "pick_puzzle"},
+    {S::PuzzleSweets, 2, 2, "pick_puzzle"},   {S::PuzzleSky, 2, 2, "pick_puzzle"},
+    {S::Puzzles, 2, 2, "pick_puzzle"},        {S::Quizzes, 2, 2, "pick_quiz"},
+};
+
 // The table's own rules, checked once: scenes in number order, spans and labels inside their
 // scene.
 const std::array<SceneFacts, 26>& checkedScenes() {
@@ -98,6 +109,8 @@ const std::array<SceneFacts, 26>& checkedScenes() {
 }  // namespace
 
 std::span<const SceneFacts> scenes() { return checkedScenes(); }
+
+std::span<const ScenePrompt> prompts() { return kPrompts; }
 
 const SceneFacts& scene(SceneId id) { return checkedScenes().at(size_t(id) - 1); }
 

@@ -108,6 +108,17 @@ constexpr bool playsMenuTune(EntryPattern p) {
 }
 
 std::span<const SceneFacts> scenes();
+
+// The line of the voice table that frames [first, last] of a scene say as the child arrives:
+// screens where nothing else speaks (the menus of games, puzzles and quizzes, the choosers and
+// pages of colouring and dots, the card game), each saying what to do, a menu what it offers.
+struct ScenePrompt {
+  SceneId scene;
+  int first;
+  int last;
+  std::string_view voice;
+};
+std::span<const ScenePrompt> prompts();
 const SceneFacts& scene(SceneId id);
 inline std::string_view nameOf(SceneId id) { return scene(id).name; }
 // The scene with this number, or nullptr.

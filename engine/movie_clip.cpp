@@ -115,7 +115,10 @@ int MovieClip::resolve(int frame, std::string_view scene) const {
 
 void MovieClip::go(int absolute, bool play) {
   playing_ = play;
-  if (absolute != frame_) enterFrame(absolute);
+  if (absolute == frame_) return;
+  if (waitsForVoice()) stage()->stageRuntime().stopSound(waitingVoice_);
+  waitingVoice_ = kNoSound;
+  enterFrame(absolute);
 }
 
 void MovieClip::gotoAndStop(int frame) { go(resolve(frame, {}), false); }
@@ -140,6 +143,14 @@ void MovieClip::gotoAndPlay(std::string_view label) {
 void MovieClip::nextFrame() { go(std::min(frame_ + 1, timeline_->totalFrames), false); }
 void MovieClip::prevFrame() { go(std::max(frame_ - 1, 1), false); }
 
+void MovieClip::stopFrameSounds() {
+  Stage* s = stage();
+  if (s) {
+    for (SoundHandle h : frameSounds_) s->stageRuntime().stopSound(h);
+  }
+  frameSounds_.clear();
+}
+
 void MovieClip::addFrameScript(int frame, std::function<void()> action) { scripts_[frame] = std::move(action); }
 
 void MovieClip::addFrameScript(std::string_view scene, int frame, std::function<void()> action) {
@@ -158,7 +169,14 @@ void MovieClip::enterFirstFrame() {
   enterFrame(1);
 }
 
+bool MovieClip::waitsForVoice() const {
+  Stage* s = stage();
+  return waitingVoice_ != kNoSound && s && s->stageRuntime().mixer().isWaiting(waitingVoice_);
+}
+
 void MovieClip::advance() {
+  if (waitsForVoice()) return;
+  waitingVoice_ = kNoSound;
   int next = frame_ >= timeline_->totalFrames ? 1 : frame_ + 1;
   if (next != frame_) enterFrame(next);
 }
@@ -173,6 +191,7 @@ bool MovieClip::hidden() const {
 int MovieClip::quietFrames() const {
   constexpr int kUnbounded = std::numeric_limits<int>::max();
   if (!playing_ || timeline_->totalFrames <= 1) return kUnbounded;
+  if (waitsForVoice()) return 0;
   // A clip that paints for itself may paint each frame differently.
   if (frame_ < 1 || frame_ >= int(timeline_->nextChange.size()) || dynamic_cast<const Painted*>(this)) return 0;
   int next = (hidden() ? timeline_->nextChangeWhileHidden : timeline_->nextChange)[size_t(frame_)];
@@ -246,7 +265,12 @@ void MovieClip::enterFrame(int absolute) {
   if (!s) return;
   Runtime& runtime = s->stageRuntime();
   for (const auto& sound : timeline_->sounds) {
-    if (sound.frame == absolute) runtime.playSound(sound.name, sound.loop);
+    if (sound.frame != absolute) continue;
+    Mixer& mixer = runtime.mixer();
+    std::erase_if(frameSounds_, [&](SoundHandle h) { return !mixer.isPlaying(h) && !mixer.isWaiting(h); });
+    SoundHandle handle = runtime.playSound(sound.name, sound.loop);
+    frameSounds_.push_back(handle);
+    if (mixer.isWaiting(handle)) waitingVoice_ = handle;
   }
   if (auto it = scripts_.find(absolute); it != scripts_.end()) {
     auto action = it->second;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display_object.h"
+#include "engine/sound.h"
 
 namespace engine {
 
@@ -91,6 +92,8 @@ Factory make(Args... args) {
 //   4. this clip's own frame action runs.
 // A go-to takes effect at once; a go-to to the frame already shown moves nothing and runs
 // nothing (only the play/stop state follows the call).
+// A frame whose voice must wait its turn (see Mixer) holds the clip there, playing, until the
+// voice starts; leaving that frame first drops the voice.
 class MovieClip : public Container {
  public:
   MovieClip(std::string className, std::shared_ptr<const Timeline> timeline);
@@ -115,6 +118,11 @@ class MovieClip : public Container {
   void gotoAndPlay(std::string_view label);
   void nextFrame();
   void prevFrame();
+
+  // Stops the sounds its own frames started that still play, and no other.
+  void stopFrameSounds();
+  // Whether it holds on its frame until that frame's voice has its turn.
+  bool waitsForVoice() const;
 
   // The action run each time the playhead enters the frame.
   void addFrameScript(int frame, std::function<void()> action);
@@ -156,6 +164,8 @@ class MovieClip : public Container {
   int frame_ = 0;
   bool playing_ = true;
   uint64_t generation_ = 0;
+  std::vector<SoundHandle> frameSounds_;  // started by its frames, perhaps ended since
+  SoundHandle waitingVoice_ = kNoSound;    // the voice of the frame shown, while it waits
   uint64_t createdTick_ = 0;
   uint64_t advancedTick_ = 0;
 };

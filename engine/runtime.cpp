@@ -37,7 +37,8 @@ void Runtime::fail(std::string_view where, std::string_view why) {
   log_.write("fail " + std::string(where) + ": " + std::string(why));
 }
 
-void Runtime::playSound(const std::string& name, bool loop) { mixer_.play(name, loop, nowMs()); }
+SoundHandle Runtime::playSound(const std::string& name, bool loop) { return mixer_.play(name, loop, nowMs()); }
+void Runtime::stopSound(SoundHandle handle) { mixer_.stop(handle); }
 void Runtime::stopAllSounds() { mixer_.stopAll(); }
 
 void Runtime::openUrl(const std::string& url, std::string_view where) {
@@ -134,7 +135,7 @@ void Runtime::advanceClips() {
   }
 }
 
-uint64_t Runtime::idleTicks() { return notices_->empty() ? quietTicks() : 0; }
+uint64_t Runtime::idleTicks() { return notices_->empty() && !mixer_.voicesWaiting() ? quietTicks() : 0; }
 
 uint64_t Runtime::quietTicks() {
   constexpr uint64_t kNoEnd = std::numeric_limits<uint64_t>::max();

@@ -83,7 +83,8 @@ class Runtime {
 
   void trace(std::string_view text);
   void fail(std::string_view where, std::string_view why);
-  void playSound(const std::string& name, bool loop = false);
+  SoundHandle playSound(const std::string& name, bool loop = false);
+  void stopSound(SoundHandle handle);
   void stopAllSounds();
   // Opens the address in the browser if it is http or https; anything else is refused with one
   // failure line from `where`.

@@ -19,6 +19,7 @@ struct Options {
   bool trace = false;        // window: print the debug trace lines (the driver always does)
   bool help = false;
   bool checkRedraw = false;  // tests: after every tick, compare a partial redraw with a full one
+  bool checkSounds = false;  // tests: after every tick, check the voices and their captions (SoundChecks)
 };
 
 // Parses argv; on a bad option writes a message to stderr and returns nothing.

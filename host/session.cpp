@@ -32,9 +32,16 @@ void Session::start(const Options& options, shell::AdClient& adClient) {
   shell::AppSettings settings;
   if (!options.promoBase.empty()) settings.promoBase = options.promoBase;
   root_ = shell::startApp(*runtime_, settings, adClient);
-  if (options.checkRedraw) {
-    redrawCheck_ = std::make_unique<engine::RedrawCheck>(*runtime_, renderer_);
-    runtime_->setAfterTick([this] { redrawCheck_->check(); });
+  if (options.checkRedraw) redrawCheck_ = std::make_unique<engine::RedrawCheck>(*runtime_, renderer_);
+  if (options.checkSounds) soundChecks_ = std::make_unique<SoundChecks>(*runtime_);
+  if (redrawCheck_ || soundChecks_) {
+    runtime_->setAfterTick([this] {
+      if (redrawCheck_) redrawCheck_->check();
+      if (soundChecks_) {
+        soundChecks_->checkVoices();
+        soundChecks_->checkCaptions();
+      }
+    });
   }
 }
 

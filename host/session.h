@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "host/options.h"
 #include "host/window_layout.h"
+#include "host/sound_checks.h"
 
 namespace shell {
 class AdClient;
@@ -46,6 +47,7 @@ class Session {
   std::shared_ptr<shell::RootTimeline> root_;
   engine::Renderer renderer_;
   std::unique_ptr<engine::RedrawCheck> redrawCheck_;
+  std::unique_ptr<SoundChecks> soundChecks_;
 };
 
 }  // namespace host

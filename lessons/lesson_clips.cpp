@@ -169,8 +169,11 @@ void TapClip::aa(engine::Event&) {
                                [](const engine::FrameSound& s) { return s.frame == 2; });
   std::vector<TapClip*> speaking;
   if (saysAWord || member_.stopsSounds) collectSpeaking(app::rootOf(*this), speaking);
-  if (member_.stopsSounds || (saysAWord && !speaking.empty())) runtime().stopAllSounds();
-  for (TapClip* other : speaking) other->gotoAndStop(1);
+  if (member_.stopsSounds) runtime().stopAllSounds();
+  for (TapClip* other : speaking) {
+    other->stopFrameSounds();
+    other->gotoAndStop(1);
+  }
   if (member_.rewindsNarration) fromRoot(*this, {"ss"}).gotoAndStop(1);
   if (member_.rewindsCompanion) fromRoot(*this, {"a"}).gotoAndStop(1);
   if (member_.startsCompanion) {

@@ -139,9 +139,10 @@ const TapMember& tapMember(std::string_view className);
 
 // A picture that answers a tap: a click on its `a` does what its member says, then the clip
 // plays its animation once (saying its word again) and rests at frame 1; a click while it plays
-// starts it again from frame 2. Whatever its member, a tap that says a word first silences the
-// word of any tap clip still saying one (itself too), and puts that clip back to rest: one word
-// at a time, never one started over another.
+// starts it again from frame 2. Whatever its member, a tap that says a word first stops the word
+// of any tap clip still saying one (itself too), that word alone, and puts that clip back to
+// rest: one word at a time. A member that stops no sounds leaves every other voice speaking (a
+// narration), and its word waits its turn after them.
 class TapClip : public engine::MovieClip {
  public:
   // The shortest animation that still reaches every member's frame action.

@@ -71,12 +71,16 @@ constexpr engine::Point kHintAt{1130, 500};  // right of the scratch card, point
 constexpr int kComesInFrames = 12;
 
 // A written word centred on `at`; highlighted, it stands on a warm pill, a little bigger, as it
-// does while it is said.
-engine::Factory wordArt(std::string text, double size, engine::Point at, bool highlighted) {
+// does while it is said. A word that writes what the voice says is a caption; one that only names
+// what it stands under is not.
+enum class Written { Label, Caption };
+engine::Factory wordArt(std::string text, double size, engine::Point at, bool highlighted, Written written) {
   return art::group([=](engine::Container& c) {
-    auto written = art::text(text, highlighted ? size * 1.08 : size, art::kInk, at.x, at.y);
+    double shown = highlighted ? size * 1.08 : size;
+    auto words = written == Written::Caption ? art::caption(text, shown, art::kInk, at.x, at.y)
+                                             : art::text(text, shown, art::kInk, at.x, at.y);
     if (highlighted) {
-      double w = written->width() + size * 0.9, h = size * 1.45;
+      double w = words->width() + size * 0.9, h = size * 1.45;
       auto& g = c.graphics();
       g.beginFill(art::darker(kHighlight, 0.12));
       g.drawRoundRect(at.x - w / 2, at.y - h / 2 + 4, w, h, h / 2);
@@ -84,15 +88,16 @@ engine::Factory wordArt(std::string text, double size, engine::Point at, bool hi
       g.drawRoundRect(at.x - w / 2, at.y - h / 2, w, h, h / 2);
       g.endFill();
     }
-    c.addChild(written);
+    c.addChild(words);
   });
 }
 
 // The word on the frames it stands, highlighted on the frames it sounds.
 void placeWord(engine::TimelineBuilder& b, int depth, const std::string& text, double size, engine::Point at,
                int shownFrom, int shownTo, int soundsFrom, int soundsTo) {
-  b.place(depth, "", shownFrom, shownTo, wordArt(text, size, at, false));
-  if (soundsTo >= soundsFrom) b.place(depth + 1, "", soundsFrom, soundsTo, wordArt(text, size, at, true));
+  b.place(depth, "", shownFrom, shownTo, wordArt(text, size, at, false, Written::Caption));
+  if (soundsTo >= soundsFrom)
+    b.place(depth + 1, "", soundsFrom, soundsTo, wordArt(text, size, at, true, Written::Caption));
 }
 
 // The narration: its words' sounds on their frames, and the caption strip, where each word
@@ -112,7 +117,9 @@ TimelinePtr narrationTimeline(const NarrationMember& member) {
   for (size_t i = 0; i < words.size(); ++i) {
     const Spoken& w = words[i];
     engine::Point at{640 - kCaptionWidth / 2 + slot * (i + 0.5), kCaptionY};
-    placeWord(b, 10 + 2 * int(i), std::string(w.text), size, at, w.first, last, w.first, w.last);
+    // From the frame after its sound's: a word whose voice waits its turn holds the clip on that
+    // frame, and shows once it is said.
+    placeWord(b, 10 + 2 * int(i), std::string(w.text), size, at, w.first + 1, last, w.first + 1, w.last);
   }
   return b.build();
 }
@@ -122,7 +129,8 @@ engine::Factory thingLook(const Thing& thing, double size, bool highlighted) {
   std::string icon(thing.picture), word(thing.word);
   return art::group([=](engine::Container& c) {
     c.addChild(art::picture(icon, size, 0, 0));
-    c.addChild(wordArt(word, word.size() > 10 ? 25 : word.size() > 8 ? 28 : 32, {0, size / 2 + 32}, highlighted)());
+    c.addChild(wordArt(word, word.size() > 10 ? 25 : word.size() > 8 ? 28 : 32, {0, size / 2 + 32}, highlighted,
+                        highlighted ? Written::Caption : Written::Label)());
   });
 }
 
@@ -144,7 +152,7 @@ engine::Factory groupLook(const Thing& thing, int count, bool highlighted) {
       double x = (col - (inRow - 1) / 2.0) * cell, y = (line - (rows - 1) / 2.0) * cell;
       c.addChild(art::picture(icon, cell * 0.86, x, y));
     }
-    c.addChild(wordArt(word, 30, {0, cardH / 2 + 28}, highlighted)());
+    c.addChild(wordArt(word, 30, {0, cardH / 2 + 28}, highlighted, highlighted ? Written::Caption : Written::Label)());
   });
 }
 
@@ -228,7 +236,7 @@ engine::Factory subjectLook(const ContentRow& row, bool highlighted) {
     case ContentKind::Number:
       return art::group([big, word, highlighted](engine::Container& c) {
         c.addChild(art::text(big, 200, art::kInk, 0, -30));
-        c.addChild(wordArt(word, 50, {0, 110}, highlighted)());
+        c.addChild(wordArt(word, 50, {0, 110}, highlighted, highlighted ? Written::Caption : Written::Label)());
       });
     case ContentKind::Colour:
     case ContentKind::Shape: {
@@ -238,7 +246,7 @@ engine::Factory subjectLook(const ContentRow& row, bool highlighted) {
         drawing(drawn->graphics(), 240);
         drawn->setPosition(0, -30);
         c.addChild(drawn);
-        c.addChild(wordArt(word, 50, {0, 140}, highlighted)());
+        c.addChild(wordArt(word, 50, {0, 140}, highlighted, highlighted ? Written::Caption : Written::Label)());
       });
     }
   }
@@ -275,7 +283,7 @@ TimelinePtr countedTimeline(const ContentRow& number, int k, engine::Point at, d
   b.place(lit);
   engine::Point caption{640 - kCountingAt.x, kCaptionY - kCountingAt.y};
   b.place(3, "", 2, std::min(frames - 1, 2 + count.nameFrames),
-          wordArt(std::string(count.word), 52, caption, true));
+          wordArt(std::string(count.word), 52, caption, true, Written::Caption));
   b.sound(2, std::string(count.nameSound));
   return b.build();
 }

@@ -1,7 +1,5 @@
 #include "lessons/quiz_clips.h"
 
-#include <algorithm>
-
 #include "app/room.h"
 #include "app/scenes.h"
 #include "engine/runtime.h"
@@ -11,6 +9,12 @@ namespace lessons {
 namespace {
 
 constexpr const char* kTryAgain = "try_again";
+
+// Once its voice has been stopped, the mascot's "try again" is not left showing over what is said
+// next (the praise, the question again).
+void restMascot(app::Root& root) {
+  if (auto* mascot = dynamic_cast<engine::MovieClip*>(root.findChild("n"))) mascot->gotoAndStop(1);
+}
 
 void onClickOf(engine::MovieClip& owner, const char* child, std::function<void(engine::Event&)> run) {
   owner.child(child).addEventListener(engine::EventType::Click, "aa", &owner, std::move(run));
@@ -37,6 +41,7 @@ void RightAnswer::aa(engine::Event&) {
   } else {
     root.child<engine::MovieClip>("ss").play();
   }
+  restMascot(root);
 }
 
 WrongAnswer::WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline> look)
@@ -57,8 +62,7 @@ void WrongAnswer::aa(engine::Event&) {
   }
   // A child who hammers the wrong answers hears one "try again" to its end, not a stammer of
   // them over each other.
-  auto sounding = runtime().mixer().playing();
-  if (std::find(sounding.begin(), sounding.end(), kTryAgain) == sounding.end()) runtime().playSound(kTryAgain);
+  if (!runtime().mixer().playsOrWaits(kTryAgain)) runtime().playSound(kTryAgain);
 }
 
 QuizReward::QuizReward(std::shared_ptr<const engine::Timeline> look)
@@ -124,6 +128,7 @@ QuizQuestion::QuizQuestion(std::string voice, std::shared_ptr<const engine::Time
 
 void QuizQuestion::aa(engine::Event&) {
   runtime().stopAllSounds();
+  restMascot(app::rootOf(*this));
   runtime().playSound(voice_);
 }
 

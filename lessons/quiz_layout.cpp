@@ -209,7 +209,7 @@ std::shared_ptr<const engine::Timeline> rewardLook(int k) {
                             g.beginFill(0xFFD54F);
                             g.drawRoundRect(-330, -66, 660, 126, 60);
                             g.endFill();
-                            c.addChild(art::text(great ? "Great job!" : "Well done!", 64, art::kInk, 0, -4));
+                            c.addChild(art::caption(voiceText(great ? "great" : "well_done"), 64, art::kInk, 0, -4));
                             c.setPointerTransparent(true);
                           }),
                           {},
@@ -281,14 +281,15 @@ std::shared_ptr<const engine::Timeline> mascotLook() {
     return Transform{0, 0, 1, 1, shake, 1};
   };
   b.place(sprout);
-  b.place(2, "", 2, kFrames - 2, art::group([](engine::Container& c) {
+  // From the frame after its voice's, so that it shows only once its voice has had its turn.
+  b.place(2, "", 3, kFrames - 2, art::group([](engine::Container& c) {
             auto& g = c.graphics();
             g.beginFill(art::kPaper);
             g.lineStyle(4, art::darker(art::kPaper, 0.25));
             // Left of the sprout and below the answers, so that it covers none of them.
             g.drawRoundRect(-285, -50, 215, 70, 34);
             g.endFill();
-            c.addChild(art::text("Try again!", 34, art::kInk, -177, -15));
+            c.addChild(art::caption(voiceText("try_again"), 34, art::kInk, -177, -15));
             c.setPointerTransparent(true);
           }));
   return b.build();
@@ -355,7 +356,7 @@ std::shared_ptr<const engine::Timeline> winLook() {
                           10,
                           kLast,
                           art::group([](engine::Container& c) {
-                            c.addChild(art::text("You did it!", 80, art::kInk, 0, 0));
+                            c.addChild(art::caption(voiceText("quiz_win"), 64, art::kInk, 0, 0));
                             c.setPointerTransparent(true);
                           }),
                           {},

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "lessons/lesson_content.h"
+
 namespace lessons {
 
 namespace {
@@ -19,6 +21,21 @@ std::string_view voiceText(std::string_view name) {
   auto found =
       std::find_if(kVoiceLines.begin(), kVoiceLines.end(), [&](const auto& l) { return l.first == name; });
   return found == kVoiceLines.end() ? std::string_view() : found->second;
+}
+
+std::string_view spokenWords(std::string_view name) {
+  if (auto line = voiceText(name); !line.empty()) return line;
+  for (const ContentRow& row : kContent) {
+    if (row.nameSound == name) return row.word;
+    for (const Thing& thing : row.things) {
+      if (thing.sound == name) return thing.word;
+    }
+  }
+  return {};
+}
+
+bool isVoiceLine(std::string_view name) {
+  return name.starts_with("name_") || name.starts_with("word_") || !voiceText(name).empty();
 }
 
 }  // namespace lessons

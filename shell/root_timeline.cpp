@@ -19,6 +19,10 @@ std::shared_ptr<const engine::Timeline> buildRootTimeline() {
       builder.label(app::at(builder, scene.id, label.frame), std::string(label.label));
   }
   for (const auto& kind : roomKinds()) kind.layOut(builder);
+  for (const auto& prompt : app::prompts()) {
+    for (int frame = prompt.first; frame <= prompt.last; ++frame)
+      builder.sound(app::at(builder, prompt.scene, frame), std::string(prompt.voice));
+  }
   return builder.build();
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/art.h"
 #include "engine/svg_art.h"
+#include "lessons/voice_lines.h"
 
 namespace games::puzzle::art {
 
@@ -337,6 +338,7 @@ namespace {
 
 constexpr int kConfettiFrom = 3;
 constexpr int kPraiseFrame = 20;  // once good1 has rung out
+constexpr std::string_view kPraise = "puzzle_praise";
 constexpr int kLoopFrom = 23;
 constexpr int kWellDoneFrames = 62;
 constexpr int kLoop = kWellDoneFrames - kLoopFrom + 1;  // the confetti falls on for ever in this loop
@@ -373,7 +375,7 @@ engine::Factory badge() {
     g.drawRoundRect(-158, -138, 316, 266, 40);
     g.noStroke();
     art.addChild(app::art::picture("trophy", 150, 0, -48));
-    art.addChild(app::art::text("Well done!", 46, app::art::kInk, 0, 76));
+    art.addChild(app::art::caption(lessons::voiceText(kPraise), 38, app::art::kInk, 0, 76));
   });
 }
 
@@ -410,7 +412,7 @@ engine::Factory goodM(Point at) {
       return engine::Transform{at.x, at.y + bob, grow, grow, 0, 1};
     };
     clip.place(card);
-    clip.sound(kPraiseFrame, "puzzle_praise");
+    clip.sound(kPraiseFrame, std::string(kPraise));
     return clip.build();
   }();
   return [timeline] { return std::make_shared<WellDone>(timeline); };

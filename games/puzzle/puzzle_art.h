@@ -29,7 +29,7 @@ engine::Factory starPlaces(std::vector<engine::Point> at);
 // A lit star, centred on its origin.
 engine::Factory star();
 // The well-done clip: it stands still on frame 1; from frame 3 confetti falls over the whole stage
-// and a badge saying "Well done!" pops up at `badge`, and a word of praise is spoken.
+// and a badge pops up at `badge`, its words those of the praise that is spoken.
 engine::Factory goodM(engine::Point badge);
 
 // The tap-to-find game's busy garden, its things to find (where each stands and how it is turned),

@@ -68,6 +68,7 @@ std::shared_ptr<const engine::Timeline> dragTimeline(const PuzzleScreen& screen)
     clip.place(300 + k, "shapeA" + std::to_string(k), 1, 1,
                engine::make<PuzzlePiece>(spot.picture, spot.size, spot.size), {spot.tray.x, spot.tray.y});
   }
+  clip.sound(1, "drag_to_shadow");
   return clip.build();
 }
 

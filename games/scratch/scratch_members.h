@@ -94,7 +94,7 @@ inline constexpr std::array<ScratchMember, 36> kScratchMembers{{
     {{"ms_7", 40, 40, 13}, {"7", "seven strawberries", "strawberry", 7}, {"Symbol338_893", 120, {}}},
     {{"ms_8", 40, 40, 19}, {"8", "eight cookies", "cookie", 8}, {"Symbol340_902", 90, {}}},
     {{"ms_9", 40, 40, 19}, {"9", "nine cupcakes", "cupcake", 9}, {"sym9_909", 45, {}}},
-    {{"ms_110_922", 35, 35, 14}, {"10", "ten eggs", "egg", 10}, {"Symbol342_924", 100, {}}},
+    {{"ms_110_922", 35, 35, 14}, {"10", "ten chicks", "baby-chick", 10}, {"Symbol342_924", 100, {}}},
 }};
 // clang-format on
 

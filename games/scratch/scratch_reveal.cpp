@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/room.h"
 #include "engine/runtime.h"
 
 namespace games {
@@ -105,6 +106,9 @@ void ScratchRevealClip::reveal() {
   child<engine::MovieClip>("b").gotoAndStop(2);
   Array_squer.clear();
   child("MYstage").setVisible(false);
+  // The hint has done its work: its words leave the screen before the reward's are said, and
+  // its voice, if it still speaks, ends by itself.
+  app::rootOf(*this).child<engine::MovieClip>("ss").gotoAndStop(1);
 }
 
 int ScratchRevealClip::percentage(const std::map<int, int>& marks) {

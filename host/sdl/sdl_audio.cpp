@@ -83,6 +83,7 @@ void SdlAudio::closeWhenSilent(double nowSeconds) {
   }
   if (silentSince_ < 0) silentSince_ = nowSeconds;
   if (nowSeconds - silentSince_ < kCloseAfterSilentSeconds) return;
+  mixerChannels_.clear();
   Mix_CloseAudio();
   open_ = false;
 }
@@ -97,7 +98,7 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
   return loaded;
 }
 
-void SdlAudio::play(int, const std::string& name, bool loop, double gain) {
+void SdlAudio::play(int channel, const std::string& name, bool loop, double gain) {
   std::string error;
   if (!open_ && !openDevice(error)) {
     if (!std::exchange(reopenFailed_, true)) {
@@ -111,15 +112,29 @@ void SdlAudio::play(int, const std::string& name, bool loop, double gain) {
   if (!sound) return;
   // On the chunk, not the channel: the mixer reads it as it mixes, so no sample goes out louder.
   Mix_VolumeChunk(sound, int(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(-1, sound, loop ? -1 : 0) >= 0) return;
-  if (channels_ < kMostChannels) {
+  int on = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
+  if (on < 0 && channels_ < kMostChannels) {
     channels_ = Mix_AllocateChannels(channels_ * 2);
-    if (Mix_PlayChannel(-1, sound, loop ? -1 : 0) >= 0) return;
+    on = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
   }
-  log_.write("fail sound " + name + ": every audio channel is busy");
+  if (on < 0) {
+    log_.write("fail sound " + name + ": every audio channel is busy");
+    return;
+  }
+  // SDL_mixer's channel now plays this sound, and no longer any sound it played before.
+  std::erase_if(mixerChannels_, [on](const auto& entry) { return entry.second == on; });
+  mixerChannels_[channel] = on;
+}
+
+void SdlAudio::stop(int channel) {
+  auto found = mixerChannels_.find(channel);
+  if (found == mixerChannels_.end()) return;
+  if (open_) Mix_HaltChannel(found->second);
+  mixerChannels_.erase(found);
 }
 
 void SdlAudio::stopAll() {
+  mixerChannels_.clear();
   if (open_) Mix_HaltChannel(-1);
 }
 

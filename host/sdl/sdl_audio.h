@@ -26,6 +26,7 @@ class SdlAudio : public engine::AudioBackend {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   void play(int channel, const std::string& name, bool loop, double gain) override;
+  void stop(int channel) override;
   void stopAll() override;
 
   static constexpr double kCloseAfterSilentSeconds = 3;
@@ -49,6 +50,7 @@ class SdlAudio : public engine::AudioBackend {
   std::string soundDir_;
   engine::EventLog& log_;
   std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: could not be read
+  std::map<int, int> mixerChannels_;  // the engine's channel -> SDL_mixer's, while it may play
   int channels_ = 0;
   bool open_ = false;
   bool reopenFailed_ = false;  // reported already

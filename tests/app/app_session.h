@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "host/headless/driver.h"
@@ -23,14 +25,22 @@ struct NoPlatform : engine::Platform {
   void quit() override {}
 };
 
-// The driver's output lines for a script run with the default options.
+// The driver's output lines for a script run with the default options. After every tick the
+// sounds are checked (two voices at once, a line said under captions that are not its words),
+// which the test sees as a failure.
 inline std::vector<std::string> drive(const std::string& script) {
   std::istringstream in(script);
   std::ostringstream out;
-  host::runDriver(host::Options{}, in, out);
+  host::Options options;
+  options.checkSounds = true;
+  host::runDriver(options, in, out);
   std::vector<std::string> lines;
   std::istringstream text(out.str());
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  for (std::string line; std::getline(text, line);) {
+    EXPECT_NE(line.rfind("fail voices: ", 0), 0u) << line;
+    EXPECT_NE(line.rfind("fail captions: ", 0), 0u) << line;
+    lines.push_back(line);
+  }
   return lines;
 }
 

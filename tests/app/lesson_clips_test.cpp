@@ -131,6 +131,26 @@ TEST(TapClips, APictureThatStopsNothingLeavesTheNarrationPlaying) {
   EXPECT_NE(std::find(tap, lines.end(), "sound word_bear"), lines.end());
 }
 
+// A second tap on that picture while its word sounds stops that word alone and says it again; the
+// narration speaks on to its end, its later words waiting their turn.
+TEST(TapClips, ASecondTapOfAPictureThatStopsNothingStopsItsOwnWordAlone) {
+  auto lines = drive("jump 4 5\ntick 30\ntap a1/@sprite100_OverDown__494/a\ntick 15\nstate\n"
+                     "tap a1/@sprite100_OverDown__494/a\nget ss\ntick 120\n");
+  auto jumped = std::find(lines.begin(), lines.end(), "stopsounds");
+  ASSERT_NE(jumped, lines.end());
+  EXPECT_EQ(std::find(jumped + 1, lines.end(), "stopsounds"), lines.end()) << "a tap stopped every sound";
+  auto state = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("state ", 0) == 0; });
+  ASSERT_NE(state, lines.end());
+  EXPECT_EQ(json::parse(state->substr(6))["sounds"], json::array({"word_ball"})) << "the first tap's word sounds";
+  auto second = std::find(state, lines.end(), "stopsound word_ball");
+  ASSERT_NE(second, lines.end()) << "the second tap stops its own word";
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("stopsound ", 0) == 0; }), 1);
+  EXPECT_EQ(*(second + 1), "sound word_ball");
+  EXPECT_EQ(answers(lines)[0]["playing"], true);
+  EXPECT_NE(std::find(second, lines.end(), "sound word_bear"), lines.end());
+  EXPECT_NE(std::find(second, lines.end(), "sound word_banana"), lines.end());
+}
+
 // The sounds the last `state` line of the driver says are playing.
 std::vector<std::string> lastSounds(const std::vector<std::string>& lines) {
   auto states = answers(lines, "state ");

@@ -94,8 +94,9 @@ TEST(Quizzes, WrongThenRightOnEveryStepWinsAndGoesBackToTheMenu) {
   }
 }
 
-// The wrong pick leaves the question sounding and the step open; the right pick moves the root
-// on when the reward reaches its frame 77, with `o` back at rest and `no` showing again.
+// The wrong pick leaves the question sounding, its "try again" waiting for the question to end,
+// and the step open; the right pick moves the root on when the reward reaches its frame 77, with
+// `o` back at rest and `no` showing again.
 TEST(Quizzes, TheRightPickAdvancesWhenTheRewardEnds) {
   auto lines =
       drive(open(app::SceneId::QuizLetters) + "tick 1\ntap no/@actiosg_nocopy_2440\ntick 1\nstate\n" +
@@ -105,7 +106,7 @@ TEST(Quizzes, TheRightPickAdvancesWhenTheRewardEnds) {
   ASSERT_EQ(states.size(), 4u);
   EXPECT_EQ(states[0]["frame"], 2);
   EXPECT_TRUE(std::count(states[0]["sounds"].begin(), states[0]["sounds"].end(), "quiz_letter_a"));
-  EXPECT_TRUE(std::count(states[0]["sounds"].begin(), states[0]["sounds"].end(), "try_again"));
+  EXPECT_FALSE(std::count(states[0]["sounds"].begin(), states[0]["sounds"].end(), "try_again"));
   auto gets = answers(lines, "get");
   ASSERT_EQ(gets.size(), 6u);
   EXPECT_EQ(gets[0]["frame"], 2);        // `o` lit on the pick
@@ -120,10 +121,10 @@ TEST(Quizzes, TheRightPickAdvancesWhenTheRewardEnds) {
   EXPECT_TRUE(has(lines, "sound quiz_letter_b"));
 }
 
-// Wrong answers hammered one after another say "try again" once, to its end, not over each
-// other; once it has ended, the next wrong tap says it again.
+// Wrong answers hammered one after another, once the question has been asked, say "try again"
+// once, to its end, not over each other; once it has ended, the next wrong tap says it again.
 TEST(Quizzes, HammeredWrongAnswersSayTryAgainOnce) {
-  auto lines = drive(open(app::SceneId::QuizCounting) + "tick 1\n" +
+  auto lines = drive(open(app::SceneId::QuizCounting) + "wait 3000\n" +
                      "tap no/@actiosg_no_1863:1\nwait 300\ntap no/@actiosg_no_1863:1\ntap no/@actiosg_no_1863:2\n" +
                      "tick 1\nstate\nwait 3000\ntap no/@actiosg_no_1863:2\n");
   auto state = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("state ", 0) == 0; });

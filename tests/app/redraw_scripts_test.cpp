@@ -25,13 +25,15 @@ class RedrawReplaying : public testing::TestWithParam<std::string> {};
 
 // Every recorded driver script (menus, lessons with their clips, the card game, the dots) played
 // again with a partial redraw after every tick, each compared with a full redraw: a change the
-// stage's tracking missed shows as a `fail redraw` line.
+// stage's tracking missed shows as a `fail redraw` line; two voices sounding at once, or a line
+// said under captions of other words, as `fail voices` or `fail captions`.
 TEST_P(RedrawReplaying, MatchesAFullRedrawAfterEveryTick) {
   std::ifstream file(std::string(SPROUT_E2E_DIR) + "/" + GetParam() + ".script");
   std::string script((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(script.empty());
   host::Options options;
   options.checkRedraw = true;
+  options.checkSounds = true;
   std::smatch seed;
   if (std::regex_search(script, seed, std::regex("^# seed ([0-9]+)"))) options.seed = std::stoull(seed[1]);
   std::istringstream in(script);
@@ -41,7 +43,8 @@ TEST_P(RedrawReplaying, MatchesAFullRedrawAfterEveryTick) {
   std::string first;
   int misses = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("fail redraw", 0) != 0) continue;
+    if (line.rfind("fail redraw", 0) != 0 && line.rfind("fail voices", 0) != 0 && line.rfind("fail captions", 0) != 0)
+      continue;
     if (misses++ == 0) first = line;
   }
   EXPECT_EQ(misses, 0) << "the first: " << first;

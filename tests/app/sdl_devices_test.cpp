@@ -140,6 +140,22 @@ TEST_F(SdlAudioTest, PlaysSeveralAtOnceAndStopsThemAll) {
   EXPECT_TRUE(log_.lines.empty());
 }
 
+// Stopping one of the engine's channels halts that sound alone; a channel stopped already, or
+// never played, stops nothing.
+TEST_F(SdlAudioTest, StoppingOneChannelLeavesTheOthersPlaying) {
+  audio_->play(1, "tru", true, engine::kMixGain);
+  audio_->play(2, "tru", true, engine::kMixGain);
+  audio_->play(3, "tru", true, engine::kMixGain);
+  audio_->stop(2);
+  EXPECT_EQ(audio_->playingCount(), 2);
+  audio_->stop(2);
+  audio_->stop(7);
+  EXPECT_EQ(audio_->playingCount(), 2);
+  audio_->stop(1);
+  EXPECT_EQ(audio_->playingCount(), 1);
+  EXPECT_TRUE(log_.lines.empty());
+}
+
 TEST_F(SdlAudioTest, AMissingSoundIsReportedOnceAndPlaysNothing) {
   audio_->play(1, "no_such_sound", false, engine::kMixGain);
   audio_->play(2, "no_such_sound", false, engine::kMixGain);

@@ -28,6 +28,7 @@ TEST(Soak, AChildHammeringForAWhile) {
   app_test::NoPlatform platform;
   host::Options options;
   options.seed = 5;
+  options.checkSounds = true;
   host::Session session(options, log, platform);
   engine::Random dice(11);
   auto& stage = session.stage();

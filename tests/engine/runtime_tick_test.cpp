@@ -173,6 +173,7 @@ TEST(QuietFrames, SleepingThroughThemChangesNothingThatTickingShows) {
       void play(int, const std::string& name, bool, double) override {
         test->note("tick " + std::to_string(test->runtime.tickCount()) + ": sound " + name);
       }
+      void stop(int) override {}
       void stopAll() override {}
     } audio;
     audio.test = &t;
