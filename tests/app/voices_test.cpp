@@ -72,7 +72,8 @@ Heard listen(const std::vector<std::string>& lines) {
     if (line.rfind("sound ", 0) == 0 && voiceNames().count(line.substr(6))) heard.started.insert(line.substr(6));
     if (line.rfind("state ", 0) != 0) continue;
     std::vector<std::string> voices;
-    for (const auto& name : json::parse(line.substr(6))["sounds"]) {
+    const json state = json::parse(line.substr(6));
+    for (const auto& name : state["sounds"]) {
       if (voiceNames().count(name.get<std::string>())) voices.push_back(name);
     }
     heard.atOnce.push_back(voices);
