@@ -403,7 +403,7 @@ TEST_F(ExitPanelTest, AGateOpenedWhileTheKeypadRestsAsksForNoNumbers) {
   EXPECT_EQ(fields["challenge"], "");
 }
 
-// Everything the issue lists as bad input, each from the real server on 127.0.0.1: the panel
+// Every kind of bad input a server can send, each from the real server on 127.0.0.1: the panel
 // still opens, closes and quits at once; a failing picture shows the error text, a failing
 // link keeps its text from the art; nothing but http(s) opens; nothing fails.
 struct BadInput {
