@@ -110,6 +110,10 @@ std::string readTag(std::string_view inside, Tag& tag) {
     char quote = inside[i++];
     size_t end = inside.find(quote, i);
     if (end == std::string_view::npos) return "an unclosed attribute in <" + tag.name + ">";
+    // Pango refuses a span that names an attribute twice.
+    for (const auto& [seen, value] : tag.attributes) {
+      if (seen == name) return "a repeated " + name + " in <" + tag.name + ">";
+    }
     tag.attributes.emplace_back(name, std::string(inside.substr(i, end - i)));
     i = end + 1;
   }

@@ -73,6 +73,7 @@ const std::vector<Malformed> kMalformed = {
     {"<font color=red>x</font>", "an unquoted attribute in <font>"},
     {"<font color=\"#ff0000>x</font>", "an unclosed attribute in <font>"},
     {"<font size=\"huge\">x</font>", "a bad size on <font>"},
+    {"<FONT COLOR=\"#00ff00\" color=\"#00ff00\">x</FONT>", "a repeated color in <font>"},
     {"<font size=\"5000\">x</font>", "a bad size on <font>"},
     {"<p align=\"center\">x</p>", "attributes on <p>"},
     {"<a>x</a>", "<a> without one href"},
