@@ -153,7 +153,9 @@ void ShapePuzzle::playWrongDropSound() {
 }
 
 void ShapePuzzle::describeFields(nlohmann::json& out) const {
-  for (size_t k = 0; k < placedPieces.size(); ++k) out["shapeATrue" + std::to_string(k + 1)] = placedPieces[k];
+  for (size_t k = 0; k < placedPieces.size(); ++k) {
+    out["shapeATrue" + std::to_string(k + 1)] = placedPieces[k];
+  }
   out["i"] = lastPressed;
   out["xxx"] = pressX;
   out["yyy"] = pressY;
@@ -185,7 +187,9 @@ void TapFindPuzzle::pieceReleased() {
 }
 
 void TapFindPuzzle::describeFields(nlohmann::json& out) const {
-  for (size_t k = 0; k < countedTargets.size(); ++k) out["shapeAV" + std::to_string(k + 1)] = countedTargets[k];
+  for (size_t k = 0; k < countedTargets.size(); ++k) {
+    out["shapeAV" + std::to_string(k + 1)] = countedTargets[k];
+  }
   out["i"] = lastPressed;
 }
 
