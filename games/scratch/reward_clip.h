@@ -15,7 +15,7 @@ class RewardClip : public engine::MovieClip {
  public:
   RewardClip(const RewardMember& member, std::shared_ptr<const engine::Timeline> timeline);
 
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
 
  private:
   const RewardMember& member_;
