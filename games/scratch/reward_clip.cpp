@@ -40,7 +40,7 @@ void RewardClip::clicked(engine::Event&) {
   gotoAndPlay(3);
 }
 
-aaaaa_645::aaaaa_645() : MovieClip("aaaaa_645", emptyTimeline(kStartsReward + 1)) {
+RewardDelay::RewardDelay() : MovieClip("aaaaa_645", emptyTimeline(kStartsReward + 1)) {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(kStartsReward, [this] { rootReward(*this).gotoAndPlay(3); });
 }

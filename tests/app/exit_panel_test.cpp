@@ -572,13 +572,13 @@ TEST_F(ExitPanelTest, TheHintPlaysOnceAfterTheFirstMenuAppears) {
   auto& hand = at("h1nt12");
   int waited = 0;
   while (!hint.playing() && waited < 500) ticks(1), ++waited;
-  EXPECT_EQ(waited, shell::Symbol33bnjjj_25::kStartFrame - 1);  // the starter's frame 74
+  EXPECT_EQ(waited, shell::PanelHintStarter::kStartFrame - 1);  // the starter's frame 74
   EXPECT_FALSE(hand.visible());
-  while (hint.currentFrame() < shell::Symbol33hintsxxx_26::kShowHandFrame - 1) ticks(1);
+  while (hint.currentFrame() < shell::PanelHintHand::kShowHandFrame - 1) ticks(1);
   EXPECT_FALSE(hand.visible());
   ticks(1);
   EXPECT_TRUE(hand.visible());
-  ticks(shell::Symbol33hintsxxx_26::kFrames);
+  ticks(shell::PanelHintHand::kFrames);
   EXPECT_EQ(hint.currentFrame(), 1);
   EXPECT_FALSE(hint.playing());
   EXPECT_TRUE(hand.visible());
@@ -591,11 +591,11 @@ TEST(PanelHint, WithNoExitPanelTheStarterOnlyStops) {
   engine::Runtime runtime(log, platform);
   auto root = std::make_shared<engine::MovieClip>("Bare", engine::TimelineBuilder(1).build());
   runtime.stage().addChild(root);
-  auto starter = std::make_shared<shell::Symbol33bnjjj_25>();
+  auto starter = std::make_shared<shell::PanelHintStarter>();
   root->addChild(starter);
   starter->enterFirstFrame();
   for (int i = 0; i < 100; ++i) runtime.tick();
-  EXPECT_EQ(starter->currentFrame(), shell::Symbol33bnjjj_25::kStartFrame);
+  EXPECT_EQ(starter->currentFrame(), shell::PanelHintStarter::kStartFrame);
   EXPECT_FALSE(starter->playing());
   EXPECT_TRUE(log.lines.empty());
 }
