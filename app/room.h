@@ -28,20 +28,21 @@ class Root : public engine::MovieClip {
   using engine::MovieClip::MovieClip;
 
   // Feedback sounds: each stops all sounds, then plays its asset once.
-  virtual void sound_tru() = 0;
-  virtual void sound_fals() = 0;
-  virtual void sound_win() = 0;
+  virtual void playRightSound() = 0;
+  virtual void playWrongSound() = 0;
+  virtual void playWinSound() = 0;
 
   // The banner's visibility, guarded as every advertising call is.
-  virtual void AdMob_setVisibility_T() = 0;
-  virtual void AdMob_setVisibility_F() = 0;
+  virtual void showBanner() = 0;
+  virtual void hideBanner() = 0;
   // The interstitial, as the wait panel offers it: request an ad (not guarded), show a loaded
-  // one or request another, and test whether one is loaded (setting `ReadyAdOk`).
-  virtual void AdMob__BanerBaene_installx() = 0;
-  virtual void AdMob_showPending() = 0;
-  virtual void is_AdMob_showPending() = 0;
-  static constexpr int kAdReady = 111;  // ReadyAdOk when a test found an interstitial loaded
-  int ReadyAdOk = 0;
+  // one or request another, and test whether one is loaded. The test asks for another ad when
+  // the one it finds is not loaded yet, and marks a loaded one in `adReadyMark`.
+  virtual void requestInterstitial() = 0;
+  virtual void showInterstitial() = 0;
+  virtual bool interstitialReady() = 0;
+  static constexpr int kAdReady = 111;  // adReadyMark when a test found an interstitial loaded
+  int adReadyMark = 0;                  // "ReadyAdOk" in the driver's fields
 
   // Steps that the frame of the scene runs after the scene's own entry steps.
   virtual void addFrameSteps(SceneId scene, int frame, std::function<void()> steps) = 0;

@@ -53,23 +53,22 @@ WaitPanel::WaitPanel() : MovieClip("SymbolWitePcopy2_206", waitPanelTimeline()) 
 // The finding is read and cleared at once, so that a ready signal never outlives this action.
 void WaitPanel::testForAd() {
   Root& root = rootOf(*this);
-  root.is_AdMob_showPending();
-  const bool ready = root.ReadyAdOk == Root::kAdReady;
-  root.ReadyAdOk = 0;
+  const bool ready = root.interstitialReady();
+  root.adReadyMark = 0;
   if (!ready) {
     gotoAndStop(kRestLabel);
     return;
   }
-  root.AdMob_setVisibility_F();
+  root.hideBanner();
 }
 
-void WaitPanel::showAd() { rootOf(*this).AdMob_showPending(); }
+void WaitPanel::showAd() { rootOf(*this).showInterstitial(); }
 
 void WaitPanel::done() {
   stop();
   Root& root = rootOf(*this);
-  root.AdMob__BanerBaene_installx();
-  root.AdMob_setVisibility_T();
+  root.requestInterstitial();
+  root.showBanner();
 }
 
 void placeWaitPanel(engine::TimelineBuilder& root, int first, int last) {

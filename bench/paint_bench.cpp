@@ -90,7 +90,7 @@ void BM_PaintPageFullFrame(benchmark::State& state) {
     state.SetIterationTime(took);
   }
   report(state, frameSeconds, copySeconds, state.iterations());
-  state.counters["strokes"] = double(page.Array_list.size());
+  state.counters["strokes"] = double(page.strokes.size());
 }
 BENCHMARK(BM_PaintPageFullFrame)
     ->ArgNames({"strokes", "w", "h"})

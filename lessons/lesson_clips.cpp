@@ -134,7 +134,7 @@ TapClip::TapClip(const TapMember& member, std::shared_ptr<const engine::Timeline
     : MovieClip(std::string(member.className), std::move(timeline)), member_(member) {
   addFrameScript(1, [this] {
     stop();
-    onClick(*this, "a", [this](engine::Event& e) { aa(e); });
+    onClick(*this, "a", [this](engine::Event& e) { clicked(e); });
   });
   if (member_.actionFrame) {
     addFrameScript(member_.actionFrame,
@@ -164,7 +164,7 @@ bool TapClip::saysWord() const {
   return false;
 }
 
-void TapClip::aa(engine::Event&) {
+void TapClip::clicked(engine::Event&) {
   bool saysAWord = std::any_of(timeline().sounds.begin(), timeline().sounds.end(),
                                [](const engine::FrameSound& s) { return s.frame == 2; });
   std::vector<TapClip*> speaking;

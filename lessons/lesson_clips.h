@@ -149,7 +149,7 @@ class TapClip : public engine::MovieClip {
   static constexpr int kMinFrames = 24;
   TapClip(const TapMember& member, std::shared_ptr<const engine::Timeline> timeline);
 
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
   // Whether the clip is on the frames on which its word sounds.
   bool saysWord() const;
 

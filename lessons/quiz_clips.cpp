@@ -26,12 +26,12 @@ RightAnswer::RightAnswer(RightKind kind, std::shared_ptr<const engine::Timeline>
     : MovieClip(kind == RightKind::Letters ? "s_abc1__2441" : "s_123_10_2523", std::move(look)), kind_(kind) {
   addFrameScript(1, [this] {
     stop();
-    onClickOf(*this, "a", [this](engine::Event& e) { aa(e); });
+    onClickOf(*this, "a", [this](engine::Event& e) { clicked(e); });
   });
   addFrameScript(kFrames, [this] { stop(); });
 }
 
-void RightAnswer::aa(engine::Event&) {
+void RightAnswer::clicked(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   runtime().stopAllSounds();
   play();
@@ -49,12 +49,12 @@ WrongAnswer::WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline>
       kind_(kind) {
   addFrameScript(1, [this] {
     stop();
-    onClickOf(*this, "a", [this](engine::Event& e) { aa(e); });
+    onClickOf(*this, "a", [this](engine::Event& e) { clicked(e); });
   });
   addFrameScript(kFrames, [this] { gotoAndStop(1); });
 }
 
-void WrongAnswer::aa(engine::Event&) {
+void WrongAnswer::clicked(engine::Event&) {
   gotoAndPlay(2);
   if (kind_ == WrongKind::WithMascot) {
     app::rootOf(*this).child<engine::MovieClip>("n").play();
@@ -98,11 +98,11 @@ QuizWinButton::QuizWinButton(std::shared_ptr<const engine::Timeline> look)
     : MovieClip("QuizWinButton", std::move(look)) {
   addFrameScript(1, [this] {
     stop();
-    onClickOf(*this, "a", [this](engine::Event& e) { aa(e); });
+    onClickOf(*this, "a", [this](engine::Event& e) { clicked(e); });
   });
 }
 
-void QuizWinButton::aa(engine::Event&) {
+void QuizWinButton::clicked(engine::Event&) {
   if (auto* win = dynamic_cast<engine::MovieClip*>(parent())) win->play();
 }
 
@@ -122,11 +122,11 @@ QuizQuestion::QuizQuestion(std::string voice, std::shared_ptr<const engine::Time
     : MovieClip("QuizQuestion", std::move(look)), voice_(std::move(voice)) {
   addFrameScript(1, [this] {
     stop();
-    onClickOf(*this, "a", [this](engine::Event& e) { aa(e); });
+    onClickOf(*this, "a", [this](engine::Event& e) { clicked(e); });
   });
 }
 
-void QuizQuestion::aa(engine::Event&) {
+void QuizQuestion::clicked(engine::Event&) {
   runtime().stopAllSounds();
   restMascot(app::rootOf(*this));
   runtime().playSound(voice_);

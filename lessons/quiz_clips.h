@@ -22,7 +22,7 @@ class RightAnswer : public engine::MovieClip {
  public:
   static constexpr int kFrames = 24;
   RightAnswer(RightKind kind, std::shared_ptr<const engine::Timeline> look);
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
 
  private:
   RightKind kind_;
@@ -34,7 +34,7 @@ class WrongAnswer : public engine::MovieClip {
  public:
   static constexpr int kFrames = 16;
   WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline> look);
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
 
  private:
   WrongKind kind_;
@@ -62,7 +62,7 @@ class QuizWin : public engine::MovieClip {
 class QuizWinButton : public engine::MovieClip {
  public:
   explicit QuizWinButton(std::shared_ptr<const engine::Timeline> look);
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
 };
 
 // A clip that rests at frame 1 and, set playing, runs its animation once and rests again: the
@@ -83,7 +83,7 @@ class AnswerHalo : public engine::MovieClip {
 class QuizQuestion : public engine::MovieClip {
  public:
   QuizQuestion(std::string voice, std::shared_ptr<const engine::Timeline> look);
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
 
  private:
   std::string voice_;

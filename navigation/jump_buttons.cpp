@@ -158,11 +158,11 @@ JumpButton::JumpButton(const JumpTarget& target, std::shared_ptr<const engine::T
     : MovieClip(target.className, std::move(look)), target_(target) {
   addFrameScript(1, [this] {
     stop();
-    listenForClick(*this, "aa", [this](engine::Event& e) { aa(e); });
+    listenForClick(*this, "aa", [this](engine::Event& e) { clicked(e); });
   });
 }
 
-void JumpButton::aa(engine::Event&) {
+void JumpButton::clicked(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   if (!root.room<NavigationRoom>().settledAt(runtime().tickCount(), kSettleTicks)) return;
   runtime().stopAllSounds();
@@ -180,11 +180,11 @@ DotsStartButton::DotsStartButton(const DotsStart& start, std::shared_ptr<const e
     : MovieClip(std::string(start.className), std::move(look)), start_(start) {
   addFrameScript(1, [this] {
     stop();
-    listenForClick(*this, "aa", [this](engine::Event& e) { aa(e); });
+    listenForClick(*this, "aa", [this](engine::Event& e) { clicked(e); });
   });
 }
 
-void DotsStartButton::aa(engine::Event&) {
+void DotsStartButton::clicked(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   runtime().stopAllSounds();
   root.child<engine::MovieClip>(start_.clip).play();
@@ -194,22 +194,22 @@ SoundToggle::SoundToggle(std::shared_ptr<const engine::Timeline> looks)
     : MovieClip("Symbol24_165", std::move(looks)) {
   addFrameScript(1, [this] {
     stop();
-    listenForClick(*this, "aa", [this](engine::Event& e) { aa(e); });
+    listenForClick(*this, "aa", [this](engine::Event& e) { turnSoundOff(e); });
   });
   addFrameScript(2, [this] {
     stop();
-    listenForClick(*this, "ab", [this](engine::Event& e) { ab(e); });
+    listenForClick(*this, "ab", [this](engine::Event& e) { turnSoundOn(e); });
   });
 }
 
-void SoundToggle::aa(engine::Event&) {
+void SoundToggle::turnSoundOff(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   runtime().stopAllSounds();
   gotoAndStop(2);
   root.child<engine::MovieClip>("m").gotoAndStop(1);
 }
 
-void SoundToggle::ab(engine::Event&) {
+void SoundToggle::turnSoundOn(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   gotoAndStop(1);
   root.child<engine::MovieClip>("m").gotoAndStop(2);

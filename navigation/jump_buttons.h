@@ -52,7 +52,7 @@ class JumpButton : public engine::MovieClip {
   JumpButton(const JumpTarget& target, std::shared_ptr<const engine::Timeline> look);
 
   const JumpTarget& target() const { return target_; }
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
   void describeFields(nlohmann::json& out) const override;
 
  private:
@@ -74,7 +74,7 @@ class DotsStartButton : public engine::MovieClip {
  public:
   DotsStartButton(const DotsStart& start, std::shared_ptr<const engine::Timeline> look);
 
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
 
  private:
   const DotsStart& start_;
@@ -87,8 +87,9 @@ class SoundToggle : public engine::MovieClip {
   // `looks` has two frames, each placing its own `a`.
   explicit SoundToggle(std::shared_ptr<const engine::Timeline> looks);
 
-  void aa(engine::Event& event);
-  void ab(engine::Event& event);
+  // Registered as "aa" on frame 1 and "ab" on frame 2.
+  void turnSoundOff(engine::Event& event);
+  void turnSoundOn(engine::Event& event);
 };
 
 }  // namespace navigation

@@ -72,14 +72,14 @@ void RootTimeline::bannerHandOver(std::shared_ptr<BannerView> view) {
     view->alignBottomCentre();
     view->load();
     banner_ = std::move(view);
-    showBanner();
+    showBannerView();
   } catch (...) {
     runtime().trace(errorText());
   }
 }
 
 // No banner shows over the start-up: one asked for while it plays waits for the first menu.
-void RootTimeline::showBanner() {
+void RootTimeline::showBannerView() {
   if (currentScene().name == app::nameOf(app::SceneId::StartUp)) {
     bannerWaits_ = true;
     return;
@@ -91,22 +91,22 @@ void RootTimeline::showBanner() {
 void RootTimeline::showWaitingBanner() {
   if (!std::exchange(bannerWaits_, false)) return;
   try {
-    showBanner();
+    showBannerView();
   } catch (...) {
     runtime().trace(errorText());
   }
 }
 
-void RootTimeline::AdMob_setVisibility_T() {
+void RootTimeline::showBanner() {
   try {
     if (!banner_) throw std::runtime_error("no banner");
-    showBanner();
+    showBannerView();
   } catch (...) {
     runtime().trace(kNoAd);
   }
 }
 
-void RootTimeline::AdMob_setVisibility_F() {
+void RootTimeline::hideBanner() {
   try {
     if (!banner_) throw std::runtime_error("no banner");
     banner_->hide();
@@ -118,21 +118,21 @@ void RootTimeline::AdMob_setVisibility_F() {
 
 // Not guarded: a failing client call ends the calling frame action here. The interstitial is
 // made once per run and kept from the moment it exists.
-void RootTimeline::AdMob__BanerBaene_installx() {
+void RootTimeline::requestInterstitial() {
   runtime().trace("loadInterstitial");
   if (!adClient_.isAvailable() || !adClient_.supportsInterstitial()) return;
   if (!interstitial_) {
     interstitial_ = adClient_.createInterstitial();
     if (!interstitial_) throw std::runtime_error("the advertising client made no interstitial");
     interstitial_->setAdUnitId(settings_.interstitialAdUnit);
-    interstitial_->onDismissed(queued("RootTimeline.dismissedHandler", &RootTimeline::dismissedHandler));
+    interstitial_->onDismissed(queued("RootTimeline.dismissedHandler", &RootTimeline::interstitialDismissed));
     interstitial_->onShown([] {});
     interstitial_->onFailedToShow([] {});
   }
   interstitial_->load();
 }
 
-void RootTimeline::AdMob_showPending() {
+void RootTimeline::showInterstitial() {
   runtime().trace("showInterstitial");
   try {
     if (!interstitial_) return;
@@ -147,20 +147,21 @@ void RootTimeline::AdMob_showPending() {
   }
 }
 
-void RootTimeline::is_AdMob_showPending() {
+bool RootTimeline::interstitialReady() {
   try {
-    if (!interstitial_) return;
+    if (!interstitial_) return false;
     if (interstitial_->isLoaded()) {
-      ReadyAdOk = kAdReady;
-    } else {
-      interstitial_->load();
+      adReadyMark = kAdReady;
+      return true;
     }
+    interstitial_->load();
   } catch (...) {
   }
+  return false;
 }
 
 // Not guarded beyond the notice it arrives in.
-void RootTimeline::dismissedHandler() {
+void RootTimeline::interstitialDismissed() {
   if (interstitial_) interstitial_->load();
 }
 

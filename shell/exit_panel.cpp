@@ -62,21 +62,21 @@ ExitPanel::ExitPanel() : MovieClip("Symbol3copy_4", exitPanelTimeline()) {
 void ExitPanel::setUp() {
   const AppSettings& settings = settingsOf(*this);
   child("ourApps1m1").addEventListener(EventType::MouseUp, "fl_GoogolePlayButtonm2", this,
-                                       [this](Event& e) { fl_GoogolePlayButtonm2(e); });
+                                       [this](Event& e) { storeButtonReleased(e); });
   stop();
   setVisible(false);
   child<engine::MovieClip>("playHand").stop();
   child<engine::MovieClip>("boyMovie").stop();
   child("button_yes").addEventListener(EventType::MouseDown, "fl_CloseWindoww1", this,
-                                       [this](Event& e) { fl_CloseWindoww1(e); });
+                                       [this](Event& e) { yesPressed(e); });
   child("button_No").addEventListener(EventType::MouseDown, "fl_CloseWindowwn1", this,
-                                      [this](Event& e) { fl_CloseWindowwn1(e); });
+                                      [this](Event& e) { noPressed(e); });
   std::string base = withoutTrailingSlash(settings.promoBase);
   for (int k = 1; k <= kSlots; ++k) startLinkText(k, base);
   for (int k = 1; k <= kSlots; ++k) {
     child(numbered("demo", k, "Ax"))
         .addEventListener(EventType::MouseUp, numbered("fl_ClickToGoToWebPage", k), this,
-                          [this, k](Event& e) { fl_ClickToGoToWebPage(k, e); });
+                          [this, k](Event& e) { slotReleased(k, e); });
   }
   for (int k = 1; k <= kSlots; ++k) startPicture(k, base);
 }
@@ -93,38 +93,39 @@ void ExitPanel::closeGate() {
 }
 
 void ExitPanel::startLinkText(int k, const std::string& base) {
-  url_xxd[k - 1] = base + linkPath(k);
-  auto& request = loadit_xxd[k - 1] =
+  linkAddresses[k - 1] = base + linkPath(k);
+  auto& request = linkRequests[k - 1] =
       Request::create(runtime(), this, Request::Kind::Text, {.maxBytes = kMaxLinkBytes});
   request->onArrival(numbered("completeHandler_xxd", k),
-                     [this, k](Request::Arrival& a) { completeHandler_xxd(k, a); });
-  request->start(url_xxd[k - 1]);
+                     [this, k](Request::Arrival& a) { linkTextArrived(k, a); });
+  request->start(linkAddresses[k - 1]);
 }
 
 void ExitPanel::startPicture(int k, const std::string& base) {
-  auto& request = loader[k - 1] =
+  auto& request = pictureRequests[k - 1] =
       Request::create(runtime(), this, Request::Kind::Picture,
                       {.maxBytes = kMaxPictureBytes, .maxPictureSide = kMaxPictureSide});
   request->start(base + picturePath(k));
-  request->onArrival(numbered("doneLoad", k, "Ax"), [this, k](Request::Arrival& a) { doneLoad(k, a); });
+  request->onArrival(numbered("doneLoad", k, "Ax"), [this, k](Request::Arrival& a) { pictureArrived(k, a); });
   request->onFailure(numbered("loadingError", k, "Ax"), [this, k](const std::string& why) { loadingError(k, why); });
   request->onProgress(numbered("updateInfo", k, "Ax"),
                       [this, k](uint64_t received, uint64_t total) { updateInfo(k, received, total); });
   child(numbered("btnLoad", k, "Ax"))
-      .addEventListener(EventType::Click, numbered("doLoad", k, "Ax"), this, [this, k](Event& e) { doLoad(k, e); });
+      .addEventListener(EventType::Click, numbered("doLoad", k, "Ax"), this,
+                        [this, k](Event& e) { loadButtonClicked(k, e); });
   child<engine::TextField>("infoBox").setText("Click the arrow button to load an image.");
 }
 
-void ExitPanel::completeHandler_xxd(int k, Request::Arrival& arrival) {
+void ExitPanel::linkTextArrived(int k, Request::Arrival& arrival) {
   child<engine::TextField>(numbered("textA", k)).setHtmlText(arrival.body);
 }
 
-void ExitPanel::fl_ClickToGoToWebPage(int k, Event&) {
+void ExitPanel::slotReleased(int k, Event&) {
   openAfterGate(trimmed(child<engine::TextField>(numbered("textA", k)).text()), numbered("fl_ClickToGoToWebPage", k));
 }
 
-void ExitPanel::doLoad(int k, Event&) {
-  auto& request = loader[k - 1];
+void ExitPanel::loadButtonClicked(int k, Event&) {
+  auto& request = pictureRequests[k - 1];
   if (!request) return;
   request->start(request->url());
   child<engine::TextField>("infoBox").setText("Loading starts...");
@@ -143,38 +144,38 @@ void ExitPanel::loadingError(int, const std::string&) {
       .setText("There has been an error loading the image. The server may be busy. Refresh the page and try again.");
 }
 
-void ExitPanel::doneLoad(int k, Request::Arrival& arrival) {
+void ExitPanel::pictureArrived(int k, Request::Arrival& arrival) {
   auto picture = std::make_shared<engine::Bitmap>(arrival.picture);
   picture->setName(numbered("image", k, "Ax"));
   picture->setPointerTransparent(true);
-  image[k - 1] = picture;
+  pictures[k - 1] = picture;
   addChild(picture);
   auto& placeholder = child(numbered("demo", k, "Ax"));
   picture->setPosition(placeholder.x(), placeholder.y());
   picture->setWidth(placeholder.width());
   picture->setHeight(placeholder.height());
-  auto& request = *loader[k - 1];
+  auto& request = *pictureRequests[k - 1];
   request.onArrival("", nullptr);
   request.onProgress("", nullptr);
   request.onFailure("", nullptr);
   auto& info = child<engine::TextField>("infoBox");
   info.setText("");
   info.setVisible(false);
-  loader[k - 1].reset();
+  pictureRequests[k - 1].reset();
   // The gate, when it shows, stays above everything.
   if (auto* gate = findChild("gate")) setChildIndex(*gate, numChildren() - 1);
 }
 
-void ExitPanel::fl_CloseWindoww1(Event&) { runtime().quit(); }
+void ExitPanel::yesPressed(Event&) { runtime().quit(); }
 
-void ExitPanel::fl_CloseWindowwn1(Event&) {
+void ExitPanel::noPressed(Event&) {
   setVisible(false);
   child<engine::MovieClip>("playHand").gotoAndStop(1);
   child<engine::MovieClip>("boyMovie").gotoAndStop(1);
   closeGate();
 }
 
-void ExitPanel::fl_GoogolePlayButtonm2(Event&) {
+void ExitPanel::storeButtonReleased(Event&) {
   openAfterGate(settingsOf(*this).storePage, "fl_GoogolePlayButtonm2");
 }
 
@@ -190,9 +191,9 @@ void ExitPanel::openAfterGate(std::string address, const std::string& where) {
 
 void ExitPanel::describeFields(nlohmann::json& out) const {
   for (int k = 1; k <= kSlots; ++k) {
-    out[numbered("url_xxd", k)] = url_xxd[k - 1];
-    out[numbered("loader", k, "Ax")] = loader[k - 1] != nullptr;
-    out[numbered("image", k, "Ax")] = image[k - 1] != nullptr;
+    out[numbered("url_xxd", k)] = linkAddresses[k - 1];
+    out[numbered("loader", k, "Ax")] = pictureRequests[k - 1] != nullptr;
+    out[numbered("image", k, "Ax")] = pictures[k - 1] != nullptr;
   }
 }
 

@@ -36,24 +36,26 @@ class ExitPanel : public engine::MovieClip {
   // The screen beneath has changed: a gate showing closes, so that the next one starts over.
   void sceneChanged();
 
-  void fl_GoogolePlayButtonm2(engine::Event& event);
-  void fl_CloseWindoww1(engine::Event& event);
-  void fl_CloseWindowwn1(engine::Event& event);
+  // Registered as "fl_GoogolePlayButtonm2", "fl_CloseWindoww1" and "fl_CloseWindowwn1".
+  void storeButtonReleased(engine::Event& event);
+  void yesPressed(engine::Event& event);
+  void noPressed(engine::Event& event);
 
-  // Slot k's operations, each registered under the name that carries k (`completeHandler_xxd1`,
-  // `fl_ClickToGoToWebPage2`, `doLoad3Ax`, ...).
-  void completeHandler_xxd(int k, engine::Request::Arrival& arrival);
-  void fl_ClickToGoToWebPage(int k, engine::Event& event);
-  void doLoad(int k, engine::Event& event);
+  // Slot k's operations, each registered under the name that carries k ("completeHandler_xxd1",
+  // "fl_ClickToGoToWebPage2", "doLoad3Ax", "updateInfo1Ax", "loadingError2Ax", "doneLoad3Ax").
+  void linkTextArrived(int k, engine::Request::Arrival& arrival);
+  void slotReleased(int k, engine::Event& event);
+  void loadButtonClicked(int k, engine::Event& event);
   void updateInfo(int k, uint64_t received, uint64_t total);
   void loadingError(int k, const std::string& why);
-  void doneLoad(int k, engine::Request::Arrival& arrival);
+  void pictureArrived(int k, engine::Request::Arrival& arrival);
 
-  // Fields, by slot (index k - 1).
-  std::array<std::string, kSlots> url_xxd;
-  std::array<std::shared_ptr<engine::Request>, kSlots> loadit_xxd;
-  std::array<std::shared_ptr<engine::Request>, kSlots> loader;  // emptied once the picture arrived
-  std::array<std::shared_ptr<engine::Bitmap>, kSlots> image;
+  // Fields, by slot (index k - 1). The driver shows the addresses as "url_xxd1" .. 3, and
+  // whether a picture request and a picture exist as "loader1Ax" and "image1Ax" .. 3.
+  std::array<std::string, kSlots> linkAddresses;
+  std::array<std::shared_ptr<engine::Request>, kSlots> linkRequests;
+  std::array<std::shared_ptr<engine::Request>, kSlots> pictureRequests;  // emptied once the picture arrived
+  std::array<std::shared_ptr<engine::Bitmap>, kSlots> pictures;
 
   void describeFields(nlohmann::json& out) const override;
 

@@ -139,7 +139,7 @@ void placeExitPanel(engine::TimelineBuilder& panel, int frame) {
   place(10, "button_yes", make<PanelButton>(true), {400, 232});
   place(11, "button_No", make<PanelButton>(false), {880, 232});
   place(12, "h1nt12", make<HintHand>(), {kHandSpot.x, kHandSpot.y});
-  place(13, "h1nt1xxx2", make<Symbol33hintsxxx_26>(), {kHandSpot.x, kHandSpot.y});
+  place(13, "h1nt1xxx2", make<PanelHintHand>(), {kHandSpot.x, kHandSpot.y});
 
   engine::TextFormat heading;
   heading.size = 23;

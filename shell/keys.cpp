@@ -7,28 +7,28 @@ namespace shell {
 
 void RootTimeline::startUpFrame1() {
   bannerSetUp();
-  ReadyAdOk = 0;
-  AdMob_setVisibility_F();
-  AdMob__BanerBaene_installx();
+  adReadyMark = 0;
+  hideBanner();
+  requestInterstitial();
 }
 
 void RootTimeline::startUpFrame2() {
-  outPro = 0;
+  keyGate = 0;
   armExitButton();
-  stage()->setKeyHandler(this, "onKeyDown1", [this](engine::Event& e) { onKeyDown1(e); });
-  AdMob_setVisibility_F();
+  stage()->setKeyHandler(this, "onKeyDown1", [this](engine::Event& e) { onKeyDown(e); });
+  hideBanner();
 }
 
 // A button that already carries the handler keeps its one registration.
 void RootTimeline::armExitButton() {
   child("exit_btn").addEventListener(engine::EventType::MouseDown, "fl_CloseWindow", this,
-                                     [this](engine::Event& e) { fl_CloseWindow(e); });
+                                     [this](engine::Event& e) { exitButtonPressed(e); });
 }
 
-void RootTimeline::fl_CloseWindow(engine::Event&) {
+void RootTimeline::exitButtonPressed(engine::Event&) {
   runtime().stopAllSounds();
   child<ExitPanel>("ExitClipe").open();
-  AdMob_setVisibility_F();
+  hideBanner();
 }
 
 void RootTimeline::sceneEntered() {
@@ -37,17 +37,17 @@ void RootTimeline::sceneEntered() {
 
 // BACK never leaves the app: it goes home, and on the home screen it asks first. The key is
 // consumed before anything else runs, so that a failing step cannot let it through.
-void RootTimeline::onKeyDown1(engine::Event& event) {
+void RootTimeline::onKeyDown(engine::Event& event) {
   if (event.key != "back" && event.key != "menu") return;
   event.preventDefault();
   event.stopImmediatePropagation();
-  if (outPro != 0) return;
+  if (keyGate != 0) return;
   if (currentFrameLabel() == app::kExitPanelLabel) {
     auto& panel = child<ExitPanel>("ExitClipe");
     if (panel.visible()) return;
     runtime().stopAllSounds();
     panel.open();
-    AdMob_setVisibility_F();
+    hideBanner();
   } else {
     runtime().stopAllSounds();
     gotoAndStop(2, app::nameOf(app::SceneId::Home));

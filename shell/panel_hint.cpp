@@ -12,7 +12,7 @@ namespace {
 constexpr engine::Point kTapSpot = {-56, -52};     // where the hand rests to tap, from its own spot
 constexpr engine::Point kFingertip = {-26, -24};   // the tip of the finger, from the hand's centre
 constexpr int kGlide = 18, kTaps = 3, kTapFrames = 40;
-constexpr int kHandFrames = Symbol33hintsxxx_26::kShowHandFrame - 2;  // frames 2 to 199
+constexpr int kHandFrames = PanelHintHand::kShowHandFrame - 2;  // frames 2 to 199
 
 double easeInOut(double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -58,7 +58,7 @@ std::shared_ptr<engine::Shape> ripple() {
 
 std::shared_ptr<const engine::Timeline> hintTimeline() {
   static const auto timeline = [] {
-    engine::TimelineBuilder b(Symbol33hintsxxx_26::kFrames);
+    engine::TimelineBuilder b(PanelHintHand::kFrames);
     engine::Placement ring{0, "", 2, 1 + kHandFrames, ripple, {}, rippleAt};
     engine::Placement hand{1, "", 2, 1 + kHandFrames, panel_art::pointingHand, {}, handAt};
     b.place(ring);
@@ -69,13 +69,13 @@ std::shared_ptr<const engine::Timeline> hintTimeline() {
 }
 
 std::shared_ptr<const engine::Timeline> starterTimeline() {
-  static const auto timeline = engine::TimelineBuilder(Symbol33bnjjj_25::kStartFrame).build();
+  static const auto timeline = engine::TimelineBuilder(PanelHintStarter::kStartFrame).build();
   return timeline;
 }
 
 }  // namespace
 
-Symbol33bnjjj_25::Symbol33bnjjj_25() : MovieClip("Symbol33bnjjj_25", starterTimeline()) {
+PanelHintStarter::PanelHintStarter() : MovieClip("Symbol33bnjjj_25", starterTimeline()) {
   addFrameScript(kStartFrame, [this] {
     if (auto* root = dynamic_cast<engine::Container*>(this->root())) {
       if (auto* panel = dynamic_cast<engine::Container*>(root->findChild("ExitClipe"))) {
@@ -87,7 +87,7 @@ Symbol33bnjjj_25::Symbol33bnjjj_25() : MovieClip("Symbol33bnjjj_25", starterTime
   });
 }
 
-Symbol33hintsxxx_26::Symbol33hintsxxx_26() : MovieClip("Symbol33hintsxxx_26", hintTimeline()) {
+PanelHintHand::PanelHintHand() : MovieClip("Symbol33hintsxxx_26", hintTimeline()) {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(kShowHandFrame, [this] {
     auto& root = dynamic_cast<engine::Container&>(*this->root());

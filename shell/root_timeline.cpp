@@ -46,17 +46,17 @@ RootTimeline::RootTimeline(AppSettings settings, AdClient& adClient)
 
 RootTimeline::~RootTimeline() = default;
 
-void RootTimeline::sound_tru() {
+void RootTimeline::playRightSound() {
   runtime().stopAllSounds();
   runtime().playSound("tru");
 }
 
-void RootTimeline::sound_fals() {
+void RootTimeline::playWrongSound() {
   runtime().stopAllSounds();
   runtime().playSound("fals");
 }
 
-void RootTimeline::sound_win() {
+void RootTimeline::playWinSound() {
   runtime().stopAllSounds();
   runtime().playSound("win");
 }
@@ -90,19 +90,19 @@ void RootTimeline::addEntrySteps() {
         on(2, [this] { startUpFrame2(); });
         break;
       case EntryPattern::FirstMenu:
-        on(1, [this] { AdMob_setVisibility_F(); });
+        on(1, [this] { hideBanner(); });
         on(2, [this, childTo2] {
           stop();
           childTo2("m", false);
-          AdMob_setVisibility_F();
-          outPro = 0;
+          hideBanner();
+          keyGate = 0;
           armExitButton();
           showWaitingBanner();
         });
         break;
       case EntryPattern::Home:
         on(2, [this, childTo2] {
-          outPro = 0;
+          keyGate = 0;
           armExitButton();
           stop();
           childTo2("m", false);
@@ -110,9 +110,9 @@ void RootTimeline::addEntrySteps() {
         });
         break;
       case EntryPattern::Lesson:
-        on(1, [this] { AdMob_setVisibility_F(); });
+        on(1, [this] { hideBanner(); });
         on(2, [this, childTo2] {
-          AdMob_setVisibility_F();
+          hideBanner();
           stop();
           childTo2("abc", true);
         });
@@ -123,18 +123,18 @@ void RootTimeline::addEntrySteps() {
         break;
       case EntryPattern::Menu:
       case EntryPattern::Chooser:
-        on(1, [this] { AdMob_setVisibility_F(); });
+        on(1, [this] { hideBanner(); });
         on(2, [this, childTo2] {
-          AdMob_setVisibility_F();
+          hideBanner();
           stop();
           childTo2("m", false);
         });
         if (scene.pattern == EntryPattern::Chooser) onLater([this] { stop(); });
         break;
       case EntryPattern::Item:
-        on(1, [this] { AdMob_setVisibility_F(); });
+        on(1, [this] { hideBanner(); });
         on(2, [this] {
-          AdMob_setVisibility_F();
+          hideBanner();
           stop();
         });
         onLater([this] { stop(); });
@@ -153,8 +153,8 @@ void RootTimeline::installFrameScripts() {
 }
 
 void RootTimeline::describeFields(nlohmann::json& out) const {
-  out["outPro"] = outPro;
-  out["ReadyAdOk"] = ReadyAdOk;
+  out["outPro"] = keyGate;
+  out["ReadyAdOk"] = adReadyMark;
   out["banner"] = bannerState();
   for (const auto& room : rooms_) room->describeFields(out);
 }

@@ -30,27 +30,27 @@ class RootTimeline : public app::Root {
   const AppSettings& settings() const { return settings_; }
 
   // Feedback sounds: each stops all sounds, then plays its asset once.
-  void sound_tru() override;
-  void sound_fals() override;
-  void sound_win() override;
+  void playRightSound() override;
+  void playWrongSound() override;
+  void playWinSound() override;
 
   // Advertising (shell/advertising.cpp).
   void bannerSetUp();
-  void AdMob_setVisibility_T() override;
-  void AdMob_setVisibility_F() override;
-  void AdMob__BanerBaene_installx() override;
-  void AdMob_showPending() override;
-  void is_AdMob_showPending() override;
-  void dismissedHandler();
+  void showBanner() override;
+  void hideBanner() override;
+  void requestInterstitial() override;
+  void showInterstitial() override;
+  bool interstitialReady() override;
+  void interstitialDismissed();
   std::string bannerState() const;  // none, shown or hidden
 
   // Start-up, keys and the exit button (shell/keys.cpp).
   void startUpFrame1();
   void startUpFrame2();
   void armExitButton();
-  void onKeyDown1(engine::Event& event);
-  void fl_CloseWindow(engine::Event& event);
-  int outPro = 0;
+  void onKeyDown(engine::Event& event);          // registered as "onKeyDown1"
+  void exitButtonPressed(engine::Event& event);  // registered as "fl_CloseWindow"
+  int keyGate = 0;  // "outPro" in the driver's fields: BACK and MENU act only while it is 0
 
   void addFrameSteps(app::SceneId scene, int frame, std::function<void()> steps) override;
   void describeFields(nlohmann::json& out) const override;
@@ -64,7 +64,7 @@ class RootTimeline : public app::Root {
   void addEntrySteps();
   void installFrameScripts();
   void bannerHandOver(std::shared_ptr<BannerView> view);
-  void showBanner();
+  void showBannerView();
   // The first menu shows a banner that was handed over, or asked for, during the start-up.
   void showWaitingBanner();
   template <class... Args>

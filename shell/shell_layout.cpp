@@ -45,7 +45,7 @@ void placeShell(engine::TimelineBuilder& root) {
     for (const auto& l : s.labels) {
       if (l.label != app::kExitPanelLabel) continue;
       int frame = app::at(root, s.id, l.frame);
-      root.place(90, "", frame, frame, make<Symbol33bnjjj_25>());
+      root.place(90, "", frame, frame, make<PanelHintStarter>());
     }
   }
 }

@@ -397,8 +397,8 @@ int main(int argc, char** argv) {
     // On the menu the hidden exit panel plays its hint (a hand tapping its play sign, for a
     // child who opens it): measured while it plays and once it is over.
     constexpr double kFrame = 1.0 / engine::kFramesPerSecond;
-    const double hintFrom = shell::Symbol33bnjjj_25::kStartFrame * kFrame,
-                 hintTo = hintFrom + shell::Symbol33hintsxxx_26::kFrames * kFrame;
+    const double hintFrom = shell::PanelHintStarter::kStartFrame * kFrame,
+                 hintTo = hintFrom + shell::PanelHintHand::kFrames * kFrame;
     auto untilOnMenu = [&](double at) {
       std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, startUp + at - since(entered))));
     };

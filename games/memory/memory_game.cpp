@@ -76,7 +76,7 @@ void MemoryLevel::flipCard(engine::Event& event) {
   auto card = std::static_pointer_cast<MemoryCard>(touched->shared_from_this());
   auto first = firstCard.lock();
   auto second = secondCard.lock();
-  root_.sound_fals();
+  root_.playWrongSound();
   if (!first) {
     firstCard = card;
     showFace(*card);
@@ -116,7 +116,7 @@ void MemoryLevel::handleGameLogic() {
   auto first = firstCard.lock();
   auto second = secondCard.lock();
   if (!first || !second || first->hiddenValue != second->hiddenValue) return;
-  root_.sound_tru();
+  root_.playRightSound();
   for (const auto& found : {first, second}) {
     found->removeEventListener(engine::EventType::Click, named("flipCard"));
     found->setButtonMode(false);
@@ -167,7 +167,7 @@ MemoryGame::MemoryGame(app::Root& root) {
   const int end = app::scene(app::SceneId::Memory).length;
   root.addFrameSteps(app::SceneId::Memory, app::frameOf(app::SceneId::Memory, "win_end"), [&root, end] {
     root.gotoAndStop(end, app::nameOf(app::SceneId::Memory));
-    root.sound_win();
+    root.playWinSound();
   });
 }
 

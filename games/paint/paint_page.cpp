@@ -119,21 +119,21 @@ PaintPage::PaintPage(const PaintPicture& picture)
 void PaintPage::setUp() {
   stop();
   child("Clear_page").addEventListener(EventType::Click, "fl_Clear_page", this,
-                                        [this](Event& e) { fl_Clear_page(e); });
-  Array_list.clear();
-  child("Retreat").addEventListener(EventType::Click, "fl_Retreat", this, [this](Event& e) { fl_Retreat(e); });
-  Can_Drw = false;
+                                        [this](Event& e) { clearPressed(e); });
+  strokes.clear();
+  child("Retreat").addEventListener(EventType::Click, "fl_Retreat", this, [this](Event& e) { undoPressed(e); });
+  penDown = false;
   lineSize = kLineSize;
   currentColor = kStartColour;
-  pen_ = 0;
-  BOARD = std::dynamic_pointer_cast<PaintRegion>(childPtr(child("M1")));
+  chosenPen = 0;
+  activeRegion = std::dynamic_pointer_cast<PaintRegion>(childPtr(child("M1")));
   child("black").addEventListener(EventType::MouseMove, "F_hitTestPoint", this,
-                                  [this](Event& e) { F_hitTestPoint(e); });
+                                  [this](Event& e) { outlineCrossed(e); });
   for (int k = 1; k <= kRegionCount; ++k) {
     auto& region = child(regionName(k));
     region.addEventListener(EventType::MouseDown, "startPencilTool", this, [this](Event& e) { startPencilTool(e); });
     region.addEventListener(EventType::RollOut, "boardOut", this, [this](Event& e) { boardOut(e); });
-    region.addEventListener(EventType::MouseOver, "fl_MOUSE_OVER", this, [this](Event& e) { fl_MOUSE_OVER(e); });
+    region.addEventListener(EventType::MouseOver, "fl_MOUSE_OVER", this, [this](Event& e) { regionEntered(e); });
   }
   stage()->addEventListener(EventType::MouseUp, "stopPencilTool", this, [this](Event& e) { stopPencilTool(e); });
   for (int k = 1; k <= kPenCount; ++k) {
@@ -160,14 +160,14 @@ engine::Point PaintPage::inRegion(const engine::DisplayObject& region, engine::P
 void PaintPage::startPencilTool(Event& event) {
   auto region = std::dynamic_pointer_cast<PaintRegion>(childPtr(*event.currentTarget));
   if (!region) return;
-  BOARD = region;
-  Can_Drw = true;
+  activeRegion = region;
+  penDown = true;
   auto stroke = std::make_shared<engine::Shape>();
   stroke->setName(region->name());
   stroke->setVisible(false);  // its pixels are in the region's raster
   region->addChild(stroke);
-  Array_list.push_back(stroke);
-  pencilDraw = stroke;
+  strokes.push_back(stroke);
+  currentStroke = stroke;
   drawnTo_ = inRegion(*region, event.stagePosition);
   strokeColour_ = currentColor;
   stroke->graphics().moveTo(drawnTo_.x, drawnTo_.y);
@@ -176,36 +176,36 @@ void PaintPage::startPencilTool(Event& event) {
 }
 
 void PaintPage::drawPencilTool(Event& event) {
-  auto region = BOARD.lock();
-  if (!region || !pencilDraw) return;
+  auto region = activeRegion.lock();
+  if (!region || !currentStroke) return;
   engine::Point to = inRegion(*region, event.stagePosition);
-  pencilDraw->graphics().lineTo(to.x, to.y);
+  currentStroke->graphics().lineTo(to.x, to.y);
   // A stroke already taken back by undo or clear grows out of sight, as it would on its own.
-  if (pencilDraw->parent() == region.get()) region->inkSegment(drawnTo_, to, strokeColour_, lineSize);
+  if (currentStroke->parent() == region.get()) region->inkSegment(drawnTo_, to, strokeColour_, lineSize);
   drawnTo_ = to;
 }
 
 void PaintPage::stopPencilTool(Event&) {
-  Can_Drw = false;
-  if (auto region = BOARD.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
+  penDown = false;
+  if (auto region = activeRegion.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
 }
 
 void PaintPage::boardOut(Event&) {
-  if (auto region = BOARD.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
+  if (auto region = activeRegion.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
 }
 
-void PaintPage::fl_MOUSE_OVER(Event&) {
-  if (!Can_Drw) return;
-  if (auto region = BOARD.lock()) {
+void PaintPage::regionEntered(Event&) {
+  if (!penDown) return;
+  if (auto region = activeRegion.lock()) {
     region->addEventListener(EventType::MouseMove, "drawPencilTool", this, [this](Event& e) { drawPencilTool(e); });
   }
 }
 
 // The outline is hit-tested at the pointer's position within the page; the page stands at the
 // stage origin, unscaled, so that is the stage position too.
-void PaintPage::F_hitTestPoint(Event& event) {
+void PaintPage::outlineCrossed(Event& event) {
   if (!child("black").hitTestPoint(globalToLocal(event.stagePosition))) return;
-  if (auto region = BOARD.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
+  if (auto region = activeRegion.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
 }
 
 PaintRegion* PaintPage::regionOf(const engine::Shape& stroke) const {
@@ -217,21 +217,21 @@ PaintRegion* PaintPage::regionOf(const engine::Shape& stroke) const {
   return nullptr;
 }
 
-void PaintPage::fl_Retreat(Event&) {
-  if (Array_list.empty()) return;
-  auto stroke = Array_list.back();
+void PaintPage::undoPressed(Event&) {
+  if (strokes.empty()) return;
+  auto stroke = strokes.back();
   PaintRegion* region = regionOf(*stroke);
   if (!region) return;
   region->removeChild(*stroke);
   region->redrawInk();
-  Array_list.pop_back();
+  strokes.pop_back();
   playFeedback("ms2");
 }
 
-void PaintPage::fl_Clear_page(Event&) {
+void PaintPage::clearPressed(Event&) {
   bool removed = false;
   std::vector<PaintRegion*> touched;
-  for (const auto& stroke : Array_list) {
+  for (const auto& stroke : strokes) {
     PaintRegion* region = regionOf(*stroke);
     if (!region) continue;
     region->removeChild(*stroke);
@@ -240,18 +240,18 @@ void PaintPage::fl_Clear_page(Event&) {
   }
   for (PaintRegion* region : touched) region->redrawInk();
   if (removed) playFeedback("ms3");
-  Array_list.clear();
-  runtime().trace(std::to_string(Array_list.size()));
+  strokes.clear();
+  runtime().trace(std::to_string(strokes.size()));
 }
 
 void PaintPage::choosePen(int k) {
   currentColor = kPens[k - 1].colour;
-  if (pen_ >= 1 && pen_ <= kPenCount) {
-    auto& chosen = child("pen_" + std::to_string(pen_));
+  if (chosenPen >= 1 && chosenPen <= kPenCount) {
+    auto& chosen = child("pen_" + std::to_string(chosenPen));
     chosen.setScaleX(chosen.scaleX() - kChosenGrowX);
     chosen.setScaleY(chosen.scaleY() - kChosenGrowY);
   }
-  pen_ = k;
+  chosenPen = k;
   auto& pen = child("pen_" + std::to_string(k));
   pen.setScaleX(pen.scaleX() + kChosenGrowX);
   pen.setScaleY(pen.scaleY() + kChosenGrowY);
@@ -267,15 +267,15 @@ void PaintPage::playFeedback(std::string_view clip) {
 
 void PaintPage::describeFields(nlohmann::json& out) const {
   nlohmann::json list = nlohmann::json::array();
-  for (const auto& stroke : Array_list) list.push_back(stroke->name());
+  for (const auto& stroke : strokes) list.push_back(stroke->name());
   out["Array_list"] = list;
-  out["pencilDraw"] = pencilDraw ? nlohmann::json(pencilDraw->name()) : nlohmann::json();
-  auto board = BOARD.lock();
+  out["pencilDraw"] = currentStroke ? nlohmann::json(currentStroke->name()) : nlohmann::json();
+  auto board = activeRegion.lock();
   out["BOARD"] = board ? nlohmann::json(board->name()) : nlohmann::json();
-  out["Can_Drw"] = Can_Drw;
+  out["Can_Drw"] = penDown;
   out["lineSize"] = lineSize;
   out["currentColor"] = hexColour(currentColor);
-  out["pen_"] = pen_;
+  out["pen_"] = chosenPen;
 }
 
 }  // namespace games::paint

@@ -57,10 +57,11 @@ class PaintPage : public engine::MovieClip {
   void drawPencilTool(engine::Event& event);
   void stopPencilTool(engine::Event& event);
   void boardOut(engine::Event& event);
-  void fl_MOUSE_OVER(engine::Event& event);
-  void F_hitTestPoint(engine::Event& event);
-  void fl_Retreat(engine::Event& event);
-  void fl_Clear_page(engine::Event& event);
+  // Registered as "fl_MOUSE_OVER", "F_hitTestPoint", "fl_Retreat" and "fl_Clear_page".
+  void regionEntered(engine::Event& event);
+  void outlineCrossed(engine::Event& event);
+  void undoPressed(engine::Event& event);
+  void clearPressed(engine::Event& event);
   // The pen handlers: `fl_MouseOverHandler` for pen 1, `fl_MouseOverHandler_2` .. `_17`.
   void choosePen(int k);
 
@@ -68,13 +69,14 @@ class PaintPage : public engine::MovieClip {
   // The raster every stroke of the page shows in, above the regions and below the outline.
   const engine::BitmapData& ink() const { return *ink_; }
 
-  std::vector<std::shared_ptr<engine::Shape>> Array_list;
-  std::shared_ptr<engine::Shape> pencilDraw;
-  std::weak_ptr<PaintRegion> BOARD;
-  bool Can_Drw = false;
+  // The driver's fields show these as "Array_list", "pencilDraw", "BOARD", "Can_Drw" and "pen_".
+  std::vector<std::shared_ptr<engine::Shape>> strokes;
+  std::shared_ptr<engine::Shape> currentStroke;
+  std::weak_ptr<PaintRegion> activeRegion;
+  bool penDown = false;
   double lineSize = kLineSize;
   uint32_t currentColor = kStartColour;
-  int pen_ = 0;
+  int chosenPen = 0;  // 0 before any pen is chosen
 
  private:
   void setUp();

@@ -39,12 +39,12 @@ int32_t wholeTowardZero(double value) {
 StarGame::StarGame(std::string className, std::shared_ptr<const engine::Timeline> timeline, int stars)
     : MovieClip(std::move(className), std::move(timeline)), stars_(stars) {}
 
-void StarGame::star1Sound() {
+void StarGame::playStarSound() {
   runtime().stopAllSounds();
   runtime().playSound("stara1");
 }
 
-void StarGame::good1Sound() {
+void StarGame::playWellDoneSound() {
   runtime().stopAllSounds();
   runtime().playSound("good1");
 }
@@ -58,9 +58,9 @@ void StarGame::armPieces() {
   for (int k = 1; k <= stars_; ++k) {
     auto& piece = numbered("shapeA", k);
     piece.addEventListener(EventType::MouseDown, "click_shape_This_DOWN" + std::to_string(k), this,
-                           [this, k](engine::Event&) { click_shape_This_DOWN(k); });
+                           [this, k](engine::Event&) { piecePressed(k); });
     piece.addEventListener(EventType::MouseUp, "click_shape_This_UP", this,
-                           [this](engine::Event&) { click_shape_This_UP(); });
+                           [this](engine::Event&) { pieceReleased(); });
   }
 }
 
@@ -70,9 +70,9 @@ void StarGame::lightStar() {
     if (star.visible()) continue;
     star.setVisible(true);
     if (j < stars_) {
-      star1Sound();
+      playStarSound();
     } else {
-      good1Sound();
+      playWellDoneSound();
       auto& goodM = child<engine::MovieClip>("goodM");
       goodM.setVisible(true);
       goodM.gotoAndPlay(3);
@@ -84,7 +84,7 @@ void StarGame::lightStar() {
 // --- ShapePuzzle -------------------------------------------------------------------------------
 
 ShapePuzzle::ShapePuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline, int pieces)
-    : StarGame(std::move(className), std::move(timeline), pieces), shapeATrue(size_t(pieces), 0) {
+    : StarGame(std::move(className), std::move(timeline), pieces), placedPieces(size_t(pieces), 0) {
   addFrameScript(1, [this] { setUp(); });
 }
 
@@ -95,16 +95,16 @@ void ShapePuzzle::setUp() {
 
 PuzzlePiece& ShapePuzzle::piece(int k) const { return numbered<PuzzlePiece>("shapeA", k); }
 
-void ShapePuzzle::click_shape_This_DOWN(int k) {
-  i = k;
-  if (shapeATrue.at(size_t(k) - 1) == 1) return;
+void ShapePuzzle::piecePressed(int k) {
+  lastPressed = k;
+  if (placedPieces.at(size_t(k) - 1) == 1) return;
   auto& pressed = piece(k);
   endDrag(k);
   engine::Stage& stage = runtime().stage();
   stage.startDrag(pressed);
   dragging_ = k;
-  xxx = wholeTowardZero(pressed.x());
-  yyy = wholeTowardZero(pressed.y());
+  pressX = wholeTowardZero(pressed.x());
+  pressY = wholeTowardZero(pressed.y());
   pressed.lift(pressed.globalToLocal(stage.pointer()));
 }
 
@@ -116,14 +116,14 @@ void ShapePuzzle::endDrag(int keep) {
   engine::Stage& stage = runtime().stage();
   if (stage.dragged() == &held) stage.stopDrag();
   held.settle();
-  if (was != keep) held.setPosition(xxx, yyy);
+  if (was != keep) held.setPosition(pressX, pressY);
 }
 
-void ShapePuzzle::click_shape_This_UP() {
-  if (i == 0) return;
-  endDrag(i);
-  auto& shape = piece(i);
-  auto& shadow = numbered("ShadowShapeA", i);
+void ShapePuzzle::pieceReleased() {
+  if (lastPressed == 0) return;
+  endDrag(lastPressed);
+  auto& shape = piece(lastPressed);
+  auto& shadow = numbered("ShadowShapeA", lastPressed);
   const double halfWidth = shape.width() / 2, halfHeight = shape.height() / 2;
   const int32_t pX = wholeTowardZero(shape.x() + halfWidth);
   const int32_t sX = wholeTowardZero(shadow.x() + shadow.width() / 2);
@@ -136,57 +136,61 @@ void ShapePuzzle::click_shape_This_UP() {
   const int64_t dx = std::llabs(int64_t(pX) - sX), dy = std::llabs(int64_t(pY) - sY);
   if (double(dx) <= halfWidth && double(dy) <= halfHeight) {
     shape.setPosition(shadow.x(), shadow.y());
-    int32_t& placed = shapeATrue.at(size_t(i) - 1);
+    int32_t& placed = placedPieces.at(size_t(lastPressed) - 1);
     if (placed != 1) lightStar();
     placed = 1;
   } else {
-    wronig1Sound();
-    shape.setPosition(xxx, yyy);
+    playWrongDropSound();
+    shape.setPosition(pressX, pressY);
   }
   rt.trace(std::to_string(dx));
   rt.trace("88888888888888");
 }
 
-void ShapePuzzle::wronig1Sound() {
+void ShapePuzzle::playWrongDropSound() {
   runtime().stopAllSounds();
   runtime().playSound("wronig1");
 }
 
 void ShapePuzzle::describeFields(nlohmann::json& out) const {
-  for (size_t k = 0; k < shapeATrue.size(); ++k) out["shapeATrue" + std::to_string(k + 1)] = shapeATrue[k];
-  out["i"] = i;
-  out["xxx"] = xxx;
-  out["yyy"] = yyy;
+  for (size_t k = 0; k < placedPieces.size(); ++k) {
+    out["shapeATrue" + std::to_string(k + 1)] = placedPieces[k];
+  }
+  out["i"] = lastPressed;
+  out["xxx"] = pressX;
+  out["yyy"] = pressY;
 }
 
 // --- TapFindPuzzle -----------------------------------------------------------------------------
 
 TapFindPuzzle::TapFindPuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline,
                              int targets)
-    : StarGame(std::move(className), std::move(timeline), targets), shapeAV(size_t(targets), 0) {
+    : StarGame(std::move(className), std::move(timeline), targets), countedTargets(size_t(targets), 0) {
   addFrameScript(1, [this] { setUp(); });
 }
 
 void TapFindPuzzle::setUp() {
   hideStars();
   armPieces();
-  std::fill(shapeAV.begin(), shapeAV.end(), 0);
+  std::fill(countedTargets.begin(), countedTargets.end(), 0);
 }
 
-void TapFindPuzzle::click_shape_This_DOWN(int k) { i = k; }
+void TapFindPuzzle::piecePressed(int k) { lastPressed = k; }
 
-void TapFindPuzzle::click_shape_This_UP() {
-  if (i < 1 || i > stars()) return;
-  int32_t& counted = shapeAV.at(size_t(i) - 1);
+void TapFindPuzzle::pieceReleased() {
+  if (lastPressed < 1 || lastPressed > stars()) return;
+  int32_t& counted = countedTargets.at(size_t(lastPressed) - 1);
   if (counted == 1) return;
   counted = 1;
-  if (auto* target = dynamic_cast<FindTarget*>(&numbered("shapeA", i))) target->markFound();
+  if (auto* target = dynamic_cast<FindTarget*>(&numbered("shapeA", lastPressed))) target->markFound();
   lightStar();
 }
 
 void TapFindPuzzle::describeFields(nlohmann::json& out) const {
-  for (size_t k = 0; k < shapeAV.size(); ++k) out["shapeAV" + std::to_string(k + 1)] = shapeAV[k];
-  out["i"] = i;
+  for (size_t k = 0; k < countedTargets.size(); ++k) {
+    out["shapeAV" + std::to_string(k + 1)] = countedTargets[k];
+  }
+  out["i"] = lastPressed;
 }
 
 // --- FreeDragItem ------------------------------------------------------------------------------

@@ -25,12 +25,14 @@ class StarGame : public engine::MovieClip {
 
   int stars() const { return stars_; }
 
-  void star1Sound();
-  void good1Sound();
+  // `stara1` and `good1`, each after stopping all sounds.
+  void playStarSound();
+  void playWellDoneSound();
 
-  // Press on piece k (registered as `click_shape_This_DOWN1` .. N) and release on any piece.
-  virtual void click_shape_This_DOWN(int k) = 0;
-  virtual void click_shape_This_UP() = 0;
+  // Press on piece k (registered as "click_shape_This_DOWN1" .. N) and release on any piece
+  // (registered as "click_shape_This_UP").
+  virtual void piecePressed(int k) = 0;
+  virtual void pieceReleased() = 0;
 
  protected:
   // Set-up's first step: every star and `goodM` hidden.
@@ -56,22 +58,23 @@ class ShapePuzzle : public StarGame {
  public:
   ShapePuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline, int pieces);
 
-  void click_shape_This_DOWN(int k) override;
-  void click_shape_This_UP() override;
-  void wronig1Sound();
+  void piecePressed(int k) override;
+  void pieceReleased() override;
+  void playWrongDropSound();  // `wronig1`, after stopping all sounds
 
   void describeFields(nlohmann::json& out) const override;
 
-  std::vector<int32_t> shapeATrue;  // 1 once piece k (at k - 1) is placed
-  int32_t i = 0;                    // the piece pressed last
-  int32_t xxx = 0, yyy = 0;         // where it stood at the press that started its drag
+  // The driver's fields show these as "shapeATrue1" .. N, "i", "xxx" and "yyy".
+  std::vector<int32_t> placedPieces;  // 1 once piece k (at k - 1) is placed
+  int32_t lastPressed = 0;            // the piece pressed last
+  int32_t pressX = 0, pressY = 0;     // where it stood at the press that started its drag
 
  private:
   void setUp();
   PuzzlePiece& piece(int k) const;
   // Ends the drag of `dragging_`. A piece other than `keep` whose drag is ended this way, left
   // running by a release on no piece, goes back to its press position, as a wrong drop does:
-  // (xxx, yyy) still hold it, since only a new drag changes them.
+  // (pressX, pressY) still hold it, since only a new drag changes them.
   void endDrag(int keep);
 
   int dragging_ = 0;  // the piece this puzzle drags, 0 when none
@@ -83,13 +86,14 @@ class TapFindPuzzle : public StarGame {
  public:
   TapFindPuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline, int targets);
 
-  void click_shape_This_DOWN(int k) override;
-  void click_shape_This_UP() override;
+  void piecePressed(int k) override;
+  void pieceReleased() override;
 
   void describeFields(nlohmann::json& out) const override;
 
-  std::vector<int32_t> shapeAV;  // 1 once target k (at k - 1) is counted
-  int32_t i = 0;
+  // The driver's fields show these as "shapeAV1" .. "shapeAV6" and "i".
+  std::vector<int32_t> countedTargets;  // 1 once target k (at k - 1) is counted
+  int32_t lastPressed = 0;
 
  private:
   void setUp();

@@ -26,7 +26,7 @@ RewardClip::RewardClip(const RewardMember& member, std::shared_ptr<const engine:
     stop();
     auto& target = child<engine::Container>("a");
     target.setButtonMode(true);
-    target.addEventListener(engine::EventType::Click, "aa", this, [this](engine::Event& e) { aa(e); });
+    target.addEventListener(engine::EventType::Click, "aa", this, [this](engine::Event& e) { clicked(e); });
   });
   for (const RewardCue& cue : member_.cues) {
     addFrameScript(cue.frame,
@@ -35,12 +35,12 @@ RewardClip::RewardClip(const RewardMember& member, std::shared_ptr<const engine:
   addFrameScript(member_.lastFrame, [this] { gotoAndStop(2); });
 }
 
-void RewardClip::aa(engine::Event&) {
+void RewardClip::clicked(engine::Event&) {
   runtime().stopAllSounds();
   gotoAndPlay(3);
 }
 
-aaaaa_645::aaaaa_645() : MovieClip("aaaaa_645", emptyTimeline(kStartsReward + 1)) {
+RewardDelay::RewardDelay() : MovieClip("aaaaa_645", emptyTimeline(kStartsReward + 1)) {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(kStartsReward, [this] { rootReward(*this).gotoAndPlay(3); });
 }

@@ -15,7 +15,7 @@ class RewardClip : public engine::MovieClip {
  public:
   RewardClip(const RewardMember& member, std::shared_ptr<const engine::Timeline> timeline);
 
-  void aa(engine::Event& event);
+  void clicked(engine::Event& event);
 
  private:
   const RewardMember& member_;
@@ -23,10 +23,11 @@ class RewardClip : public engine::MovieClip {
 
 // The delay clip `aaaaa` inside a scratch clip: waits at frame 1; played from frame 2, at its
 // frame 55 it starts the root's `ms` -> `b` from frame 3, then plays on and comes to rest at 1.
-class aaaaa_645 : public engine::MovieClip {
+// Its class, as the driver shows it, is "aaaaa_645".
+class RewardDelay : public engine::MovieClip {
  public:
   static constexpr int kStartsReward = 55;
-  aaaaa_645();
+  RewardDelay();
 };
 
 // The reward's own children that its cues start (`t1`, `t2`, `zz`): at rest on frame 1, their

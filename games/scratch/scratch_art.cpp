@@ -493,7 +493,7 @@ std::shared_ptr<const engine::Timeline> scratchTimeline(const ScratchMember& mem
   b.place(3, "mask1", 1, 2, [&item, index] { return std::make_shared<ScratchCover>(item, index); },
           {kCoverRect.x, kCoverRect.y});
   b.place(4, "w", 1, 2, hint(item));
-  b.place(5, "aaaaa", 1, 2, engine::make<aaaaa_645>());
+  b.place(5, "aaaaa", 1, 2, engine::make<RewardDelay>());
   b.place(6, "MYstage", 1, 2, surface());
   return b.build();
 }

@@ -17,9 +17,9 @@ namespace games {
 // below then names the member it rejects.
 struct CellValues {
   char member[16];
-  int W_Squer;
-  int H_Squer;
-  int Number_of_squares;
+  int cellWidth;
+  int cellHeight;
+  int cellsToReveal;
 };
 
 // What a screen hides and rewards with: the letter or numeral, the words its reward says and
@@ -116,7 +116,7 @@ struct CoverRect {
 inline constexpr CoverRect kCoverRect{100, 24, 600, 580};
 
 // The distinct cell indexes (row x 10 + column) that pointer positions strictly inside the cover
-// can give: a member needs more of them than its `Number_of_squares`.
+// can give: a member needs more of them than its `cellsToReveal`.
 constexpr int distinctCells(const CoverRect& cover, int width, int height) {
   if (width <= 0 || height <= 0 || cover.x < 0 || cover.y < 0) return 0;
   auto firstCell = [](double from, int size) { return int(from / size); };
@@ -141,8 +141,8 @@ constexpr int distinctCells(const CoverRect& cover, int width, int height) {
 }
 
 constexpr bool revealable(const CellValues& cells, const CoverRect& cover = kCoverRect) {
-  return cells.Number_of_squares > 0 &&
-         distinctCells(cover, cells.W_Squer, cells.H_Squer) >= cells.Number_of_squares + 1;
+  return cells.cellsToReveal > 0 &&
+         distinctCells(cover, cells.cellWidth, cells.cellHeight) >= cells.cellsToReveal + 1;
 }
 
 // Fails the build, naming the member, when its cover could never be revealed.

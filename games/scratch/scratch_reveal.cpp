@@ -16,15 +16,15 @@ ScratchRevealClip::ScratchRevealClip(const ScratchMember& member,
 }
 
 void ScratchRevealClip::setUp() {
-  W_Squer = member_.cells.W_Squer;
-  H_Squer = member_.cells.H_Squer;
-  Array_squer.clear();
-  Number_of_squares = member_.cells.Number_of_squares;
-  The_success_rate = 100;
+  cellWidth = member_.cells.cellWidth;
+  cellHeight = member_.cells.cellHeight;
+  crossedCells.clear();
+  cellsToReveal = member_.cells.cellsToReveal;
+  successPercent = 100;
 
   posX = int(x());
   posY = int(y());
-  masky = child("mask1").shared_from_this();
+  coverClip = child("mask1").shared_from_this();
 
   stop();
 
@@ -37,7 +37,7 @@ void ScratchRevealClip::setUp() {
   erasableBitmap_ = std::make_shared<engine::Bitmap>(mask_->erasableBitmap());
   erasableBitmap_->setName("erasableBitmap");
   addChild(erasableBitmap_);
-  masky.lock()->setMask(erasableBitmap_);
+  coverClip.lock()->setMask(erasableBitmap_);
 
   initEraser();
 
@@ -69,15 +69,15 @@ void ScratchRevealClip::maskMove(engine::Event& event) {
   if (doDraw && !resumeDrawing) {
     mask_->lineTo(brushPosition(event.stagePosition));
     engine::Point p = globalToLocal(event.stagePosition);
-    auto cover = masky.lock();
+    auto cover = coverClip.lock();
     if (cover && cover->x() < p.x && p.x < cover->x() + cover->width() && cover->y() < p.y &&
         p.y < cover->y() + cover->height()) {
       startX = p.x;
       startY = p.y;
-      I_mouse = std::trunc(p.x / W_Squer);
-      J_mouse = std::trunc(p.y / H_Squer);
-      N_S = J_mouse * 10 + I_mouse;
-      Array_squer[int(N_S)] = 1;
+      cellColumn = std::trunc(p.x / cellWidth);
+      cellRow = std::trunc(p.y / cellHeight);
+      cellIndex = cellRow * 10 + cellColumn;
+      crossedCells[int(cellIndex)] = 1;
     }
   }
 }
@@ -95,16 +95,16 @@ void ScratchRevealClip::maskOver(engine::Event& event) {
 void ScratchRevealClip::stopDrawing(engine::Event&) {
   doDraw = false;
   resumeDrawing = false;
-  Percentag = percentage(Array_squer);
-  if (Percentag > The_success_rate) reveal();
+  percentCrossed = percentage(crossedCells);
+  if (percentCrossed > successPercent) reveal();
 }
 
 void ScratchRevealClip::reveal() {
-  masky.lock()->setVisible(false);
+  coverClip.lock()->setVisible(false);
   child("w").setVisible(false);
   child<engine::MovieClip>("aaaaa").gotoAndPlay(2);
   child<engine::MovieClip>("b").gotoAndStop(2);
-  Array_squer.clear();
+  crossedCells.clear();
   child("MYstage").setVisible(false);
   // The hint has done its work: its words leave the screen before the reward's are said, and
   // its voice, if it still speaks, ends by itself.
@@ -115,23 +115,23 @@ int ScratchRevealClip::percentage(const std::map<int, int>& marks) {
   int sum = 0;
   for (const auto& [index, mark] : marks) sum += mark;
   runtime().trace("Number Of Squer= " + std::to_string(sum));
-  return int(std::trunc(double(sum) / Number_of_squares * 100));
+  return int(std::trunc(double(sum) / cellsToReveal * 100));
 }
 
 void ScratchRevealClip::describeFields(nlohmann::json& out) const {
   auto crossed = nlohmann::json::array();
-  for (const auto& [index, mark] : Array_squer) crossed.push_back(index);
-  out["W_Squer"] = W_Squer;
-  out["H_Squer"] = H_Squer;
-  out["Number_of_squares"] = Number_of_squares;
-  out["The_success_rate"] = The_success_rate;
-  out["Percentag"] = Percentag;
+  for (const auto& [index, mark] : crossedCells) crossed.push_back(index);
+  out["W_Squer"] = cellWidth;
+  out["H_Squer"] = cellHeight;
+  out["Number_of_squares"] = cellsToReveal;
+  out["The_success_rate"] = successPercent;
+  out["Percentag"] = percentCrossed;
   out["Array_squer"] = std::move(crossed);
   out["startX"] = startX;
   out["startY"] = startY;
-  out["I_mouse"] = I_mouse;
-  out["J_mouse"] = J_mouse;
-  out["N_S"] = N_S;
+  out["I_mouse"] = cellColumn;
+  out["J_mouse"] = cellRow;
+  out["N_S"] = cellIndex;
   out["posX"] = posX;
   out["posY"] = posY;
   out["lineSize"] = lineSize;

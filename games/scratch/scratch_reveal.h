@@ -14,7 +14,7 @@ namespace games {
 // A scratch-to-reveal clip, the root's `ms` on its screen; the class is its member's. Its art
 // places `MYstage` (the input surface), `mask1` (the cover), `w` (the hint), `aaaaa` (the delay
 // clip) and `b` (the reward). Set up each time its playhead enters frame 2, where it stops: the
-// finger rubs the cover away, and a release over `MYstage` with more than `Number_of_squares`
+// finger rubs the cover away, and a release over `MYstage` with more than `cellsToReveal`
 // distinct cells crossed reveals the letter and unlocks the reward.
 class ScratchRevealClip : public engine::MovieClip {
  public:
@@ -28,24 +28,26 @@ class ScratchRevealClip : public engine::MovieClip {
   void stopDrawing(engine::Event& event);
   void maskOut(engine::Event& event);
   void maskOver(engine::Event& event);
-  // Sums the marks, traces the sum, and gives it as a share of `Number_of_squares` in percent.
+  // Sums the marks, traces the sum, and gives it as a share of `cellsToReveal` in percent.
   int percentage(const std::map<int, int>& marks);
 
   void describeFields(nlohmann::json& out) const override;
 
-  int W_Squer = 0;
-  int H_Squer = 0;
-  int Number_of_squares = 0;
-  int The_success_rate = 0;
-  int Percentag = 0;
-  std::map<int, int> Array_squer;  // cell index -> 1; a cell never crossed has no entry
+  // The driver's fields show these under "W_Squer", "H_Squer", "Number_of_squares",
+  // "The_success_rate", "Percentag", "Array_squer", "I_mouse", "J_mouse" and "N_S".
+  int cellWidth = 0;
+  int cellHeight = 0;
+  int cellsToReveal = 0;
+  int successPercent = 0;
+  int percentCrossed = 0;
+  std::map<int, int> crossedCells;  // cell index -> 1; a cell never crossed has no entry
   double startX = 0, startY = 0;
-  double I_mouse = 0, J_mouse = 0, N_S = 0;
+  double cellColumn = 0, cellRow = 0, cellIndex = 0;
   int posX = 0, posY = 0;
   double lineSize = 0;
   bool doDraw = false;
   bool resumeDrawing = false;
-  std::weak_ptr<engine::DisplayObject> masky;
+  std::weak_ptr<engine::DisplayObject> coverClip;  // `mask1`
 
   // The brush and the erasable bitmap; null until set-up.
   const ScratchMask* mask() const { return mask_.get(); }

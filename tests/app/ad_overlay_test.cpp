@@ -72,7 +72,7 @@ TEST_F(AdOverlayTest, TheBannerStandsAtTheBottomCentreAndTakesItsPresses) {
   EXPECT_TRUE(overlay_.press(banner.x + 10, banner.y + 10, kWidth, kHeight));
   EXPECT_FALSE(overlay_.press(banner.x + 10, banner.y - 10, kWidth, kHeight));
 
-  session_.root().AdMob_setVisibility_F();
+  session_.root().hideBanner();
   EXPECT_TRUE(overlay_.changed());
   EXPECT_TRUE(overlay_.areas(kWidth, kHeight).empty());
   EXPECT_FALSE(overlay_.press(banner.x + 10, banner.y + 10, kWidth, kHeight));
@@ -83,7 +83,7 @@ TEST_F(AdOverlayTest, TheBannerStandsAtTheBottomCentreAndTakesItsPresses) {
 TEST_F(AdOverlayTest, TheInterstitialTakesEverythingUntilItsCloseButton) {
   tick(200);
   ads_.setInterstitialLoaded(true);
-  session_.root().AdMob_showPending();
+  session_.root().showInterstitial();
   ASSERT_TRUE(ads_.interstitialShowing());
   ASSERT_EQ(overlay_.areas(kWidth, kHeight).size(), 1u);
   EXPECT_EQ(overlay_.areas(kWidth, kHeight)[0].width, kWidth);
@@ -100,7 +100,7 @@ TEST_F(AdOverlayTest, TheInterstitialTakesEverythingUntilItsCloseButton) {
   EXPECT_TRUE(overlay_.changed());
 
   ads_.setInterstitialLoaded(true);
-  session_.root().AdMob_showPending();
+  session_.root().showInterstitial();
   EXPECT_TRUE(overlay_.key("back"));
   EXPECT_FALSE(ads_.interstitialShowing());
   EXPECT_FALSE(overlay_.key("back"));

@@ -151,7 +151,7 @@ TEST_F(Advertising, StartUpConfiguresTheClientBeforeItInitialisesIt) {
                             "interstitial.setAdUnitId " SPROUT_INTERSTITIAL_AD_UNIT,
                             "interstitial.load",
                         }));
-  EXPECT_EQ(root().ReadyAdOk, 0);
+  EXPECT_EQ(root().adReadyMark, 0);
   EXPECT_EQ(root().bannerState(), "none");
 }
 
@@ -184,7 +184,7 @@ TEST_F(Advertising, ABannerDuringTheStartUpWaitsForTheFirstMenu) {
     tick(20);
     ads_.handOver(ads_.view("banner"));
     tick();
-    root().AdMob_setVisibility_T();
+    root().showBanner();
     EXPECT_EQ(root().bannerState(), "hidden");
     if (c.back) session_->stage().keyDown("back");
     while (root().currentScene().name == app::nameOf(app::SceneId::StartUp) || root().currentFrame() != 2) {
@@ -217,7 +217,7 @@ TEST_F(Advertising, ABannerHandedOverLateShowsUntilTheNextHide) {
   EXPECT_EQ(root().bannerState(), "shown");
   jump(2, "Scene 4");
   EXPECT_EQ(root().bannerState(), "hidden");
-  root().AdMob_setVisibility_T();
+  root().showBanner();
   EXPECT_EQ(root().bannerState(), "shown");
   for (const auto& call : ads_.calls) EXPECT_EQ(call.rfind("second.", 0), std::string::npos) << call;
   EXPECT_EQ(ads_.from("banner.show"),
@@ -236,7 +236,7 @@ TEST_P(BannerSetUpFailure, IsTracedAndStartUpGoesOn) {
   std::vector<std::string> after = ads_.from(failing);
   EXPECT_EQ(after.at(1), "createInterstitial");
   EXPECT_EQ(after.back(), "interstitial.load");
-  EXPECT_EQ(root().ReadyAdOk, 0);
+  EXPECT_EQ(root().adReadyMark, 0);
   tick(200);
   EXPECT_EQ(root().currentScene().name, "Scene 2");
 }
@@ -284,21 +284,21 @@ TEST_F(Advertising, GuardedOperationsCatchEveryFailure) {
     newLines();
 
     ads_.failing = {"banner.hide"};
-    root().AdMob_setVisibility_F();
+    root().hideBanner();
     EXPECT_EQ(root().bannerState(), "shown");
     ads_.failing = {"banner.show"};
-    root().AdMob_setVisibility_F();
-    root().AdMob_setVisibility_T();
+    root().hideBanner();
+    root().showBanner();
     EXPECT_EQ(root().bannerState(), "hidden");
     EXPECT_EQ(newLines(), (std::vector<std::string>{kNoAd, kNoAd}));
 
     ads_.loaded = true;
     ads_.failing = {"interstitial.isLoaded"};
-    root().is_AdMob_showPending();
-    EXPECT_EQ(root().ReadyAdOk, 0);
-    root().AdMob_showPending();
+    root().interstitialReady();
+    EXPECT_EQ(root().adReadyMark, 0);
+    root().showInterstitial();
     ads_.failing = {"interstitial.show"};
-    root().AdMob_showPending();
+    root().showInterstitial();
     EXPECT_EQ(newLines(),
               (std::vector<std::string>{"trace showInterstitial", kNoAd, "trace showInterstitial", "stopsounds", kNoAd}));
   }
@@ -322,11 +322,11 @@ TEST_F(Advertising, ShowPendingShowsALoadedAdOrAsksForOne) {
   tick(200);
   newLines();
   newCalls();
-  root().AdMob_showPending();
+  root().showInterstitial();
   ads_.loaded = true;
-  root().is_AdMob_showPending();
-  EXPECT_EQ(root().ReadyAdOk, app::Root::kAdReady);
-  root().AdMob_showPending();
+  root().interstitialReady();
+  EXPECT_EQ(root().adReadyMark, app::Root::kAdReady);
+  root().showInterstitial();
   EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.isLoaded", "interstitial.load", "interstitial.isLoaded",
                                                   "interstitial.isLoaded", "interstitial.show"}));
   EXPECT_EQ(newLines(), (std::vector<std::string>{"trace showInterstitial", "trace showInterstitial", "stopsounds"}));
@@ -379,7 +379,7 @@ class WaitPanelCycle : public Advertising {
   void tickTo(int frame) {
     while (panel().playing() && panel().currentFrame() < frame) {
       tick();
-      ASSERT_EQ(root().ReadyAdOk, 0) << "after frame " << panel().currentFrame();
+      ASSERT_EQ(root().adReadyMark, 0) << "after frame " << panel().currentFrame();
     }
     ASSERT_EQ(panel().currentFrame(), frame);
   }
@@ -395,7 +395,7 @@ TEST_F(WaitPanelCycle, WithNoAdLoadedRestsAndShowsNothing) {
   EXPECT_EQ(panel().width(), 0);
   EXPECT_EQ(newCalls(), (std::vector<std::string>{"interstitial.isLoaded", "interstitial.load"}));
   EXPECT_TRUE(newLines().empty());
-  EXPECT_EQ(root().ReadyAdOk, 0);
+  EXPECT_EQ(root().adReadyMark, 0);
   EXPECT_EQ(root().bannerState(), "shown");
   tick(60);
   EXPECT_EQ(panel().currentFrameLabel(), app::WaitPanel::kRestLabel);
@@ -541,10 +541,10 @@ TEST(SimulatedAds, TimedPaceServesBannerThenInterstitial) {
   EXPECT_EQ(root.bannerState(), "shown");
   EXPECT_TRUE(ads.bannerShowing());
   for (int i = 0; i < ticksFor(shell::SimulatedAds::kInterstitialDelayMs); ++i) session.runtime().tick();
-  root.AdMob_showPending();
+  root.showInterstitial();
   EXPECT_TRUE(ads.interstitialShowing());
-  root.is_AdMob_showPending();
-  EXPECT_EQ(root.ReadyAdOk, 0);
+  root.interstitialReady();
+  EXPECT_EQ(root.adReadyMark, 0);
   EXPECT_TRUE(ads.dismissInterstitial());
   EXPECT_FALSE(ads.interstitialShowing());
   EXPECT_FALSE(ads.dismissInterstitial());

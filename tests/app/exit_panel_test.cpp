@@ -133,15 +133,15 @@ TEST_F(ExitPanelTest, SetUpStartsAllSixRequestsAtOnceAndEachLandsInItsSlot) {
   for (int k = 1; k <= 3; ++k) {
     EXPECT_TRUE(serverSaw(textPath(k))) << k;  // every one is at the server before any is answered
     EXPECT_TRUE(serverSaw(picturePath(k))) << k;
-    EXPECT_EQ(panel().url_xxd[k - 1], server.base() + textPath(k));
+    EXPECT_EQ(panel().linkAddresses[k - 1], server.base() + textPath(k));
   }
   server.release();
   ASSERT_TRUE(settle());
   for (int k = 1; k <= 3; ++k) {
     std::string n = std::to_string(k);
     EXPECT_EQ(text("textA" + n), linkOf(k));
-    ASSERT_TRUE(panel().image[k - 1]) << k;
-    const engine::Bitmap& picture = *panel().image[k - 1];
+    ASSERT_TRUE(panel().pictures[k - 1]) << k;
+    const engine::Bitmap& picture = *panel().pictures[k - 1];
     const DisplayObject& placeholder = at("demo" + n + "Ax");
     EXPECT_EQ(picture.x(), placeholder.x());
     EXPECT_EQ(picture.y(), placeholder.y());
@@ -149,7 +149,7 @@ TEST_F(ExitPanelTest, SetUpStartsAllSixRequestsAtOnceAndEachLandsInItsSlot) {
     EXPECT_NEAR(picture.height(), placeholder.height(), 1e-9);
     EXPECT_TRUE(picture.pointerTransparent());
     EXPECT_TRUE(near(picture.bitmapData().pixel(24, 18), kSlotColours[k - 1])) << k;
-    EXPECT_FALSE(panel().loader[k - 1]) << k;
+    EXPECT_FALSE(panel().pictureRequests[k - 1]) << k;
   }
   EXPECT_FALSE(at("infoBox").visible());
   EXPECT_EQ(text("infoBox"), "");
@@ -189,16 +189,16 @@ TEST_F(ExitPanelTest, TheFirstPictureToArriveHidesTheInfoBoxForGood) {
   server.route(picturePath(1), held(pictureBytes(48, 36, "jpeg", kSlotColours[0])));
   server.route(picturePath(2), held(pictureBytes(48, 36, "jpeg", kSlotColours[1])));
   start();
-  ASSERT_TRUE(tickUntil([&] { return panel().image[2] != nullptr; }));
+  ASSERT_TRUE(tickUntil([&] { return panel().pictures[2] != nullptr; }));
   EXPECT_FALSE(at("infoBox").visible());
-  EXPECT_TRUE(panel().loader[0]);
-  EXPECT_TRUE(panel().loader[1]);
+  EXPECT_TRUE(panel().pictureRequests[0]);
+  EXPECT_TRUE(panel().pictureRequests[1]);
   server.release();
   ASSERT_TRUE(settle());
   EXPECT_FALSE(at("infoBox").visible());
   for (int k = 1; k <= 3; ++k) {
-    EXPECT_TRUE(near(panel().image[k - 1]->bitmapData().pixel(10, 10), kSlotColours[k - 1])) << k;
-    EXPECT_EQ(panel().image[k - 1]->x(), at("demo" + std::to_string(k) + "Ax").x());
+    EXPECT_TRUE(near(panel().pictures[k - 1]->bitmapData().pixel(10, 10), kSlotColours[k - 1])) << k;
+    EXPECT_EQ(panel().pictures[k - 1]->x(), at("demo" + std::to_string(k) + "Ax").x());
   }
 }
 
@@ -218,7 +218,7 @@ TEST_F(ExitPanelTest, ProgressReadsWholeKilobytesWithZeroForAnUnannouncedTotal) 
 TEST_F(ExitPanelTest, AnArrowRestartsItsLoadingPictureOnceAndDoesNothingOnceItArrived) {
   server.route(picturePath(1), held(pictureBytes(48, 36, "jpeg")));
   start();
-  ASSERT_TRUE(tickUntil([&] { return panel().image[1] && panel().image[2]; }));
+  ASSERT_TRUE(tickUntil([&] { return panel().pictures[1] && panel().pictures[2]; }));
   ASSERT_TRUE(serverSaw(picturePath(1)));
   session->stage().keyDown("back");
   auto& arrow1 = at("btnLoad1Ax");
@@ -232,7 +232,7 @@ TEST_F(ExitPanelTest, AnArrowRestartsItsLoadingPictureOnceAndDoesNothingOnceItAr
   ASSERT_TRUE(settle());
   EXPECT_EQ(server.requests(picturePath(2)), 1);
   EXPECT_TRUE(at("btnLoad2Ax").visible());
-  EXPECT_TRUE(panel().image[0]);
+  EXPECT_TRUE(panel().pictures[0]);
 }
 
 TEST_F(ExitPanelTest, ClosingAndReopeningSendsNoRequestAndRewindsTheAnimations) {
@@ -257,7 +257,7 @@ TEST_F(ExitPanelTest, ClosingAndReopeningSendsNoRequestAndRewindsTheAnimations) 
   EXPECT_TRUE(panel().visible());
   EXPECT_TRUE(mascot.playing());  // waving again from its first frame
   EXPECT_EQ(mascot.currentFrame(), 11);
-  EXPECT_TRUE(panel().image[0]);
+  EXPECT_TRUE(panel().pictures[0]);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(server.requests(picturePath(k)) + server.requests(textPath(k)), 2);
   press(at("button_yes"));
   EXPECT_TRUE(session->runtime().quitRequested());
@@ -426,20 +426,21 @@ TEST_P(ExitPanelBadInput, LeavesThePanelWorking) {
   server.route(picturePath(3), silent);
   start("", 1);
   std::string artText = SPROUT_STORE_PAGE;
-  auto request = c.what == 0 ? panel().loader[0] : panel().loadit_xxd[0];
+  auto request = c.what == 0 ? panel().pictureRequests[0] : panel().linkRequests[0];
   if (c.answers) {
-    ASSERT_TRUE(tickUntil([&] { return !request->running() && !panel().loadit_xxd[0]->running(); })) << c.name;
+    ASSERT_TRUE(tickUntil([&] { return !request->running() && !panel().linkRequests[0]->running(); }))
+        << c.name;
   } else {
     ASSERT_TRUE(tickUntil([&] {
-      auto& links = panel().loadit_xxd;
+      auto& links = panel().linkRequests;
       return (c.what == 1 || !links[0]->running()) && !links[1]->running() && !links[2]->running();
     }));
     EXPECT_TRUE(request->running()) << "still waiting";
   }
   if (c.what == 0 && c.answers) {
     EXPECT_EQ(text("infoBox"), kPictureError) << c.name;
-    EXPECT_TRUE(panel().loader[0]);
-    EXPECT_FALSE(panel().image[0]);
+    EXPECT_TRUE(panel().pictureRequests[0]);
+    EXPECT_FALSE(panel().pictures[0]);
   }
   EXPECT_EQ(text("textA1"), c.linkShown ? std::string(c.linkShown) : artText);
   // The main thread never ran a network call: every report came from the worker.
@@ -500,7 +501,7 @@ TEST_F(ExitPanelTest, ABadPictureShowsTheErrorTextAndANonWebLinkIsRefusedWithOne
   server.route(textPath(1), body("javascript:alert(1)"));
   start();
   ASSERT_TRUE(tickUntil([&] { return text("textA1") == "javascript:alert(1)" && session->runtime().settleNetwork(0ms); }));
-  EXPECT_FALSE(panel().image[0]);
+  EXPECT_FALSE(panel().pictures[0]);
   session->stage().keyDown("back");
   release(at("demo1Ax"));
   EXPECT_EQ(gate(), nullptr);  // nothing to ask a grown-up: it is refused at once
@@ -571,13 +572,13 @@ TEST_F(ExitPanelTest, TheHintPlaysOnceAfterTheFirstMenuAppears) {
   auto& hand = at("h1nt12");
   int waited = 0;
   while (!hint.playing() && waited < 500) ticks(1), ++waited;
-  EXPECT_EQ(waited, shell::Symbol33bnjjj_25::kStartFrame - 1);  // the starter's frame 74
+  EXPECT_EQ(waited, shell::PanelHintStarter::kStartFrame - 1);  // the starter's frame 74
   EXPECT_FALSE(hand.visible());
-  while (hint.currentFrame() < shell::Symbol33hintsxxx_26::kShowHandFrame - 1) ticks(1);
+  while (hint.currentFrame() < shell::PanelHintHand::kShowHandFrame - 1) ticks(1);
   EXPECT_FALSE(hand.visible());
   ticks(1);
   EXPECT_TRUE(hand.visible());
-  ticks(shell::Symbol33hintsxxx_26::kFrames);
+  ticks(shell::PanelHintHand::kFrames);
   EXPECT_EQ(hint.currentFrame(), 1);
   EXPECT_FALSE(hint.playing());
   EXPECT_TRUE(hand.visible());
@@ -590,11 +591,11 @@ TEST(PanelHint, WithNoExitPanelTheStarterOnlyStops) {
   engine::Runtime runtime(log, platform);
   auto root = std::make_shared<engine::MovieClip>("Bare", engine::TimelineBuilder(1).build());
   runtime.stage().addChild(root);
-  auto starter = std::make_shared<shell::Symbol33bnjjj_25>();
+  auto starter = std::make_shared<shell::PanelHintStarter>();
   root->addChild(starter);
   starter->enterFirstFrame();
   for (int i = 0; i < 100; ++i) runtime.tick();
-  EXPECT_EQ(starter->currentFrame(), shell::Symbol33bnjjj_25::kStartFrame);
+  EXPECT_EQ(starter->currentFrame(), shell::PanelHintStarter::kStartFrame);
   EXPECT_FALSE(starter->playing());
   EXPECT_TRUE(log.lines.empty());
 }

@@ -33,7 +33,7 @@ TEST(Keys, ClosedGateStillConsumes) {
   NoPlatform platform;
   host::Session session(host::Options{}, log, platform);
   for (int i = 0; i < 20; ++i) session.runtime().tick();
-  session.root().outPro = 1;
+  session.root().keyGate = 1;
   EXPECT_TRUE(session.stage().keyDown("back"));
   EXPECT_EQ(session.root().currentScene().name, "Scene 1");
 }

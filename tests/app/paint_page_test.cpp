@@ -73,7 +73,7 @@ class Paint : public ::testing::Test {
 
   std::vector<std::string> strokeNames() {
     std::vector<std::string> names;
-    for (const auto& stroke : page().Array_list) names.push_back(stroke->name());
+    for (const auto& stroke : page().strokes) names.push_back(stroke->name());
     return names;
   }
   size_t mark() const { return log_.lines.size(); }
@@ -115,12 +115,12 @@ TEST_P(EveryPage, SetsUpAPageWhoseRegionsAndPensAFingerFits) {
   EXPECT_EQ(p.className(), "paint2_1288");
   EXPECT_EQ(p.currentFrame(), 2);
   EXPECT_FALSE(p.playing());
-  EXPECT_TRUE(p.Array_list.empty());
-  EXPECT_FALSE(p.Can_Drw);
+  EXPECT_TRUE(p.strokes.empty());
+  EXPECT_FALSE(p.penDown);
   EXPECT_EQ(p.lineSize, 12);
   EXPECT_EQ(p.currentColor, 0x0066FFu);
-  EXPECT_EQ(p.pen_, 0);
-  EXPECT_EQ(p.BOARD.lock().get(), &region(1));
+  EXPECT_EQ(p.chosenPen, 0);
+  EXPECT_EQ(p.activeRegion.lock().get(), &region(1));
   EXPECT_EQ(p.x(), 0);
   EXPECT_EQ(p.scaleX(), 1);
   for (const char* name : {"black", "Retreat", "Clear_page", "ms", "ms2", "ms3"}) {
@@ -147,13 +147,13 @@ TEST_P(EveryPage, SetsUpAPageWhoseRegionsAndPensAFingerFits) {
     stage().pointerDown(point);
     stage().pointerMove(point);
     stage().pointerUp(point);
-    ASSERT_FALSE(p.Array_list.empty());
-    EXPECT_EQ(p.Array_list.back()->name(), "M" + std::to_string(r));
-    EXPECT_EQ(p.Array_list.back()->parent(), &region(r));
-    EXPECT_EQ(&region(r).childAt(region(r).numChildren() - 1), p.Array_list.back().get());
+    ASSERT_FALSE(p.strokes.empty());
+    EXPECT_EQ(p.strokes.back()->name(), "M" + std::to_string(r));
+    EXPECT_EQ(p.strokes.back()->parent(), &region(r));
+    EXPECT_EQ(&region(r).childAt(region(r).numChildren() - 1), p.strokes.back().get());
     EXPECT_EQ(inkAt(point) & 0xFFFFFF, 0x0066FFu);
   }
-  EXPECT_EQ(p.Array_list.size(), size_t(games::paint::kRegionCount));
+  EXPECT_EQ(p.strokes.size(), size_t(games::paint::kRegionCount));
   nlohmann::json fields;
   p.describeFields(fields);
   EXPECT_EQ(fields["Array_list"][2], "M3");
@@ -171,11 +171,11 @@ TEST_F(Paint, AStillPressIsAnEmptyStrokeThatUndoTakesBack) {
 
   tapAt(at(3));
   ASSERT_EQ(strokeNames(), std::vector<std::string>{"M3"});
-  EXPECT_EQ(segments(*page().Array_list[0]), 0u);
-  EXPECT_EQ(page().pencilDraw, page().Array_list[0]);
+  EXPECT_EQ(segments(*page().strokes[0]), 0u);
+  EXPECT_EQ(page().currentStroke, page().strokes[0]);
   from = mark();
   tap("Retreat");
-  EXPECT_TRUE(page().Array_list.empty());
+  EXPECT_TRUE(page().strokes.empty());
   EXPECT_EQ(region(3).numChildren(), 0u);
   EXPECT_EQ(linesSince(from), std::vector<std::string>{"sound paint_undo"});
   auto& ms2 = page().child<engine::MovieClip>("ms2");
@@ -204,14 +204,14 @@ TEST_F(Paint, AStrokePausesOffItsRegionAndGoesOnFromWhereItPaused) {
   Point in3 = at(3), in4 = at(4);
   stage().pointerDown(in3);
   stage().pointerMove({in3.x + 6, in3.y});
-  auto stroke = page().Array_list.back();
+  auto stroke = page().strokes.back();
   EXPECT_EQ(segments(*stroke), 1u);
   EXPECT_TRUE(region(3).hasEventListener(EventType::MouseMove, "drawPencilTool"));
   stage().pointerMove(in4);
   stage().pointerMove({in4.x + 8, in4.y + 8});
   EXPECT_EQ(segments(*stroke), 1u);
   EXPECT_EQ(region(4).numChildren(), 0u);
-  EXPECT_TRUE(page().Can_Drw);
+  EXPECT_TRUE(page().penDown);
   stage().pointerMove({in3.x - 6, in3.y + 3});
   ASSERT_EQ(segments(*stroke), 2u);
   const auto& last = stroke->graphics().paths().back().commands.back();
@@ -221,7 +221,7 @@ TEST_F(Paint, AStrokePausesOffItsRegionAndGoesOnFromWhereItPaused) {
   // The straight segment across the other region inks only inside its own.
   EXPECT_EQ(inkAt({in3.x - 4, in3.y + 2}) & 0xFFFFFF, 0x0066FFu);
   stage().pointerUp({in3.x - 6, in3.y + 3});
-  EXPECT_FALSE(page().Can_Drw);
+  EXPECT_FALSE(page().penDown);
   EXPECT_FALSE(region(3).hasEventListener(EventType::MouseMove, "drawPencilTool"));
 }
 
@@ -236,10 +236,10 @@ TEST_F(Paint, OnTheOutlineAStrokePausesAndInkStaysInsideItsRegion) {
   ASSERT_LT(edge.x, 1280);
   stage().pointerDown(start);
   stage().pointerMove({edge.x - 14, edge.y});
-  size_t before = segments(*page().Array_list.back());
+  size_t before = segments(*page().strokes.back());
   stage().pointerMove(edge);
   EXPECT_FALSE(wing.hasEventListener(EventType::MouseMove, "drawPencilTool"));
-  EXPECT_EQ(segments(*page().Array_list.back()), before);
+  EXPECT_EQ(segments(*page().strokes.back()), before);
   stage().pointerUp(edge);
   // Past the outline the wing's raster holds nothing.
   EXPECT_EQ(inkAt({edge.x + 12, edge.y}) >> 24, 0u);
@@ -257,13 +257,13 @@ TEST_F(Paint, AStrokeKeepsItsColourAndTheChosenPenGrowsOnce) {
   stage().pointerDown(onPen);
   EXPECT_EQ(linesSince(from), std::vector<std::string>{"sound paint_pen"});
   EXPECT_EQ(page().currentColor, 0xFF0000u);
-  EXPECT_EQ(page().pen_, 12);
+  EXPECT_EQ(page().chosenPen, 12);
   EXPECT_DOUBLE_EQ(pen12.scaleX(), baseX + 0.2);
   EXPECT_DOUBLE_EQ(pen12.scaleY(), baseY + 0.25);
   stage().pointerMove(p);
   stage().pointerMove({p.x + 1, p.y});
   stage().pointerUp({p.x + 1, p.y});
-  auto first = page().Array_list.back();
+  auto first = page().strokes.back();
   EXPECT_EQ(first->graphics().paths().back().stroke->color.rgb, 0x0066FFu);
   EXPECT_EQ(inkAt(p) & 0xFFFFFF, 0x0066FFu);
 
@@ -273,9 +273,9 @@ TEST_F(Paint, AStrokeKeepsItsColourAndTheChosenPenGrowsOnce) {
   tap("pen_3");
   EXPECT_DOUBLE_EQ(pen12.scaleX(), baseX);
   EXPECT_DOUBLE_EQ(pen12.scaleY(), baseY);
-  EXPECT_EQ(page().pen_, 3);
+  EXPECT_EQ(page().chosenPen, 3);
   tapAt(p);
-  EXPECT_EQ(page().Array_list.back()->graphics().paths().back().stroke->color.rgb, 0x9966FFu);
+  EXPECT_EQ(page().strokes.back()->graphics().paths().back().stroke->color.rgb, 0x9966FFu);
   EXPECT_EQ(first->graphics().paths().back().stroke->color.rgb, 0x0066FFu);
 }
 
@@ -287,12 +287,12 @@ TEST_F(Paint, UndoTakesStrokesBackInTheReverseOrderOfTheirBeginning) {
     stage().pointerMove({p.x + 8, p.y});
     stage().pointerUp({p.x + 8, p.y});
   }
-  auto strokes = page().Array_list;
+  auto strokes = page().strokes;
   ASSERT_EQ(strokeNames(), (std::vector<std::string>{"M1", "M7", "M1"}));
   for (int undone = 2; undone >= 0; --undone) {
     tap("Retreat");
     EXPECT_EQ(strokes[size_t(undone)]->parent(), nullptr);
-    EXPECT_EQ(page().Array_list.size(), size_t(undone));
+    EXPECT_EQ(page().strokes.size(), size_t(undone));
     for (int kept = 0; kept < undone; ++kept) EXPECT_NE(strokes[size_t(kept)]->parent(), nullptr);
   }
   Point p = at(1);
@@ -307,12 +307,12 @@ TEST_F(Paint, HammeringNeverFailsAndLeavesNoGhostInk) {
   stage().pointerDown({1260, 300});
   stage().pointerMove({1270, 200});
   stage().pointerUp({-50, 2000});
-  EXPECT_TRUE(page().Array_list.empty());
+  EXPECT_TRUE(page().strokes.empty());
 
   Point p = at(2);
   stage().pointerDown(p);
   tap("Retreat");
-  EXPECT_TRUE(page().Array_list.empty());
+  EXPECT_TRUE(page().strokes.empty());
   stage().pointerDown(p);
   stage().pointerMove({p.x + 10, p.y});
   tap("Retreat");  // the press on undo pauses the stroke; the finger comes back
@@ -322,7 +322,7 @@ TEST_F(Paint, HammeringNeverFailsAndLeavesNoGhostInk) {
   stage().pointerMove({p.x + 20, p.y});
   stage().pointerMove({p.x + 30, p.y});
   stage().pointerUp({5000, -5000});
-  EXPECT_TRUE(page().Array_list.empty());
+  EXPECT_TRUE(page().strokes.empty());
   EXPECT_EQ(inkAt({p.x + 25, p.y}) >> 24, 0u);
 
   stage().pointerDown(p);
@@ -330,17 +330,17 @@ TEST_F(Paint, HammeringNeverFailsAndLeavesNoGhostInk) {
   stage().pointerMove(p);
   stage().pointerMove({p.x + 10, p.y});
   stage().pointerUp({p.x + 10, p.y});
-  EXPECT_EQ(page().Array_list.back()->graphics().paths().back().stroke->color.rgb, 0x0066FFu);
+  EXPECT_EQ(page().strokes.back()->graphics().paths().back().stroke->color.rgb, 0x0066FFu);
 
   const Point other = at(5);
   for (int i = 0; i < 10000; ++i) tapAt(i % 2 ? other : p);
-  EXPECT_EQ(page().Array_list.size(), 10001u);
-  auto last = page().Array_list.back();
+  EXPECT_EQ(page().strokes.size(), 10001u);
+  auto last = page().strokes.back();
   tap("Retreat");
   EXPECT_EQ(last->parent(), nullptr);
-  EXPECT_EQ(page().Array_list.size(), 10000u);
+  EXPECT_EQ(page().strokes.size(), 10000u);
   tap("Clear_page");
-  EXPECT_TRUE(page().Array_list.empty());
+  EXPECT_TRUE(page().strokes.empty());
   EXPECT_EQ(fails(), 0);
 }
 
@@ -350,9 +350,9 @@ TEST_F(Paint, AVisitLaterStartsAFreshPage) {
   tapAt(at(4));
   open(2);
   open(1);
-  EXPECT_TRUE(page().Array_list.empty());
+  EXPECT_TRUE(page().strokes.empty());
   EXPECT_EQ(page().currentColor, 0x0066FFu);
-  EXPECT_EQ(page().pen_, 0);
+  EXPECT_EQ(page().chosenPen, 0);
   EXPECT_EQ(region(4).numChildren(), 0u);
 }
 

@@ -155,7 +155,7 @@ TEST_F(Puzzles, ToleranceIsHalfThePieceInclusive) {
     Point at = centreOf(piece);
     stage().pointerDown(at);
     stage().pointerUp(at);
-    EXPECT_EQ(game->shapeATrue[0], c.snaps ? 1 : 0);
+    EXPECT_EQ(game->placedPieces[0], c.snaps ? 1 : 0);
     EXPECT_EQ(piece.x(), c.snaps ? 500 : std::trunc(500 + c.dx));
     EXPECT_EQ(piece.y(), c.snaps ? 300 : std::trunc(300 + c.dy));
     auto sounds = since(from, "sound");
@@ -193,7 +193,7 @@ TEST_F(Puzzles, FirstVariantCompletesInAnyOrder) {
     place(game, k);
     ++placed;
     for (int s = 1; s <= 6; ++s) EXPECT_EQ(game.child("star" + std::to_string(s)).visible(), s <= placed);
-    EXPECT_EQ(game.shapeATrue[size_t(k) - 1], 1);
+    EXPECT_EQ(game.placedPieces[size_t(k) - 1], 1);
     auto sounds = since(from, "sound");
     EXPECT_EQ(sounds, std::vector<std::string>{placed < 6 ? "sound stara1" : "sound good1"}) << "piece " << k;
     EXPECT_EQ(goodM.visible(), placed == 6);
@@ -216,9 +216,9 @@ TEST_F(Puzzles, DropOnAnotherShadowGoesBack) {
   EXPECT_EQ(piece.x(), std::trunc(x));
   EXPECT_EQ(piece.y(), std::trunc(y));
   EXPECT_NE(piece.y(), y) << "the layout should give this piece a fraction to drop";
-  EXPECT_EQ(game.xxx, int(x));
+  EXPECT_EQ(game.pressX, int(x));
   EXPECT_EQ(litStars(game), 0);
-  EXPECT_EQ(game.shapeATrue, std::vector<int32_t>(6, 0));
+  EXPECT_EQ(game.placedPieces, std::vector<int32_t>(6, 0));
 }
 
 // Odd input from a hammering child: nothing breaks, nothing is lost.
@@ -233,7 +233,7 @@ TEST_F(Puzzles, OddInputLosesNoPiece) {
   size_t from = mark();
   stage().pointerUp(centreOf(one));
   EXPECT_TRUE(since(from).empty());
-  EXPECT_EQ(game.i, 0);
+  EXPECT_EQ(game.lastPressed, 0);
 
   // Dragged off the stage and let go there: the release lands on the piece, which comes back.
   drag(one, {-400, 900});
@@ -257,13 +257,13 @@ TEST_F(Puzzles, OddInputLosesNoPiece) {
 
   // Two presses before a release: the second press's piece is the one dropped.
   place(game, 2);
-  ASSERT_EQ(game.shapeATrue[1], 1);
+  ASSERT_EQ(game.placedPieces[1], 1);
   stage().pointerDown(centreOf(one));
   stage().pointerDown(centreOf(game.child("shapeA3")));
   stage().pointerMove(centreOf(game.child("ShadowShapeA3")));
   stage().pointerUp(centreOf(game.child("ShadowShapeA3")));
-  EXPECT_EQ(game.i, 3);
-  EXPECT_EQ(game.shapeATrue[2], 1);
+  EXPECT_EQ(game.lastPressed, 3);
+  EXPECT_EQ(game.placedPieces[2], 1);
   EXPECT_EQ(one.x(), std::trunc(start1.x));
 
   // A press on a placed piece moves nothing; its release finds it on its shadow: no star, no sound.
@@ -295,8 +295,8 @@ TEST_F(Puzzles, ReleaseOnAnotherPieceDropsTheDraggedOne) {
   six.setPosition(shadow.x - 80, shadow.y - 80);
   ASSERT_EQ(stage().targetAt({shadow.x - 10, shadow.y - 10}), &six);
   stage().pointerUp({shadow.x - 10, shadow.y - 10});
-  EXPECT_EQ(game.shapeATrue[0], 1);
-  EXPECT_EQ(game.shapeATrue[5], 0);
+  EXPECT_EQ(game.placedPieces[0], 1);
+  EXPECT_EQ(game.placedPieces[5], 0);
 }
 
 // While dragged a piece is drawn lifted, but its position follows the finger exactly and its
@@ -434,7 +434,7 @@ TEST_F(Puzzles, TapToFindCountsEachTargetOnce) {
 
   stage().pointerDown(centreOf(target(2)));
   stage().pointerUp(centreOf(target(5)));
-  EXPECT_EQ(game.shapeAV, (std::vector<int32_t>{1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(game.countedTargets, (std::vector<int32_t>{1, 1, 0, 0, 0, 0}));
   EXPECT_FALSE(target(5).marked());
 
   size_t from = mark();

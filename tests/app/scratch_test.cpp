@@ -160,7 +160,7 @@ TEST(Scratch, EveryScreenRevealsWhenItsStrokesAreTraced) {
     ASSERT_EQ(got.size(), 6u);
     EXPECT_EQ(got[0]["class"], member.cells.member);
     EXPECT_FALSE(got[1]["visible"]) << "the cover stays on after " << traces(lines).back() << ", "
-                                    << member.cells.Number_of_squares + 1 << " needed";
+                                    << member.cells.cellsToReveal + 1 << " needed";
     EXPECT_FALSE(got[3]["visible"]);
     EXPECT_EQ(got[4]["class"], member.reward.className);
     EXPECT_EQ(got[4]["totalFrames"], member.reward.lastFrame);

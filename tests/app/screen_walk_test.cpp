@@ -78,7 +78,7 @@ class Visit {
       session_.root().gotoAndStop(frame, std::string(scene.name));
       for (int t = 0; t < kSettleTicks; ++t) session_.runtime().tick();
     }
-    session_.root().AdMob_setVisibility_T();
+    session_.root().showBanner();
     collectTargets(session_.root(), targets_);
   }
 

@@ -57,7 +57,7 @@ TEST(SessionIsolation, TwoRunsInOneProcessShareNothing) {
         toLetters, navigation::buttonLook([] { return std::make_shared<engine::Button>("Tile"); }));
     run->session.root().addChild(button);
     engine::Event click{engine::EventType::Click};
-    button->aa(click);
+    button->clicked(click);
     EXPECT_EQ(run->session.root().currentScene().name, "Scene 4");
   }
 
