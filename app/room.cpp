@@ -12,27 +12,9 @@ void Room::describeFields(nlohmann::json&) const {}
 
 namespace {
 
-std::string_view roomName(RoomId room) {
-  switch (room) {
-    case RoomId::Shell:
-      return "shell";
-    case RoomId::Navigation:
-      return "navigation";
-    case RoomId::Lessons:
-      return "lessons";
-    case RoomId::Memory:
-      return "memory";
-    case RoomId::Puzzle:
-      return "puzzle";
-    case RoomId::Scratch:
-      return "scratch";
-    case RoomId::Paint:
-      return "paint";
-    case RoomId::Quiz:
-      return "quiz";
-  }
-  return "unknown";
-}
+// The rooms' names, in the order of RoomId.
+constexpr std::string_view kRoomNames[] = {"shell", "navigation", "lessons", "memory",
+                                           "puzzle", "scratch", "paint", "quiz"};
 
 // Where an absolute frame of the root is, as "Scene S frame F".
 std::string addressOf(const engine::TimelineBuilder& root, int frame) {
@@ -56,7 +38,7 @@ void layOutRooms(engine::TimelineBuilder& root, std::span<const RoomKind> kinds)
       for (const auto& band : kind.bands)
         bands += (bands.empty() ? "" : ", ") + std::to_string(band.first) + "-" + std::to_string(band.last);
       const std::string name = part.name.empty() ? "an unnamed part" : "\"" + part.name + "\"";
-      throw std::logic_error("the " + std::string(roomName(kind.id)) + " room places " + name + " on " +
+      throw std::logic_error("the " + std::string(kRoomNames[size_t(kind.id)]) + " room places " + name + " on " +
                              addressOf(root, part.first) + " at depth " + std::to_string(part.depth) +
                              ", outside its bands " + (bands.empty() ? "(none)" : bands));
     });
