@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -14,10 +15,23 @@
 // scene table gives it, once per process, and keeps its state on each root that is made; it
 // reaches the root only through `Root`.
 //
-// Depths on the root: shell art 0-99, navigation and lessons 100-899, games 1000-1999, the wait
-// panel 9000 over its screen, the exit panel 10000 over every screen, and the exit button 10001
-// above it (a press on it while the panel shows must still reach it).
 namespace app {
+
+// A run of depths on the root, [first, last]. Each room places its parts within its own bands.
+struct DepthBand {
+  int first;
+  int last;
+  bool holds(int depth) const { return first <= depth && depth <= last; }
+};
+inline constexpr DepthBand kShellBand{0, 99};
+// A screen's backdrop, under everything else a room puts on it.
+inline constexpr DepthBand kBackdropBand{100, 109};
+inline constexpr DepthBand kScreenBand{110, 899};  // navigation and lessons
+inline constexpr DepthBand kGameBand{1000, 1999};
+inline constexpr DepthBand kWaitPanelBand{9000, 9000};  // over its screen
+// The exit panel over every screen, and the exit button above it (a press on it while the panel
+// shows must still reach it).
+inline constexpr DepthBand kExitBand{10000, 10001};
 
 class Room;
 
@@ -71,11 +85,16 @@ class Room {
 // One kind of room: how it lays out its screens, and how it opens on a root.
 struct RoomKind {
   RoomId id;
+  std::vector<DepthBand> bands;
   // Places the room's children on the root timeline, on the frames `framesOf(id)` gives it.
   std::function<void(engine::TimelineBuilder& root)> layOut;
   // The room's state on the root, with its frame steps added; nullptr when it keeps none.
   std::function<std::unique_ptr<Room>(Root& root)> open;
 };
+
+// Lays out every room on the root, in order; std::logic_error, naming the room, the part and its
+// depth, when a room places a part outside its bands.
+void layOutRooms(engine::TimelineBuilder& root, std::span<const RoomKind> kinds);
 
 // The root that the object stands under; a StepFailure when it stands under none.
 Root& rootOf(const engine::DisplayObject& object);

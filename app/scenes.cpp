@@ -16,21 +16,41 @@ using P = EntryPattern;
 using enum Screens;
 using enum UpCorner;
 
-constexpr FrameSpan kStartUpRooms[] = {{R::Shell, 1, 81}, {R::Navigation, 42, 81}};
+// The frames of each kind of scene. A lesson leads with its intro and chooser, a chooser scene
+// with its chooser, a quiz with nothing; a quiz's steps are its items, and its win frame follows.
+constexpr SceneFrames kStartUpFrames{81};
+constexpr SceneFrames kMenuScreenFrames{373};
+constexpr SceneFrames kMenuFrames{2};
+constexpr SceneFrames kLetterLesson{3, kLetterCount};
+constexpr SceneFrames kTenScreenLesson{3, kNumberCount};
+constexpr SceneFrames kPaintFrames{2, kPaintPages};
+constexpr SceneFrames kFourItemChooser{2, kChooserItems};
+constexpr SceneFrames kMemoryFrames{132};
+constexpr SceneFrames kLongQuiz{1, kLetterCount, 1};
+constexpr SceneFrames kShortQuiz{1, kShortQuizSteps, 1};
+
+constexpr FrameSpan kStartUpRooms[] = {{R::Shell, 1, kStartUpFrames.length()},
+                                       {R::Navigation, kStartUpWayIn, kStartUpFrames.length()}};
 constexpr FrameSpan kMenuRooms[] = {{R::Shell, 1, 2}, {R::Navigation, 2, 2}};
-constexpr FrameSpan kLetterRooms[] = {{R::Lessons, 2, 29}};
-constexpr FrameSpan kTenScreenRooms[] = {{R::Lessons, 2, 13}};
-constexpr FrameSpan kTraceLetterRooms[] = {{R::Lessons, 2, 29}, {R::Scratch, 4, 29}};
-constexpr FrameSpan kTraceNumberRooms[] = {{R::Lessons, 2, 13}, {R::Scratch, 4, 13}};
-constexpr FrameSpan kPaintRooms[] = {{R::Navigation, 2, 2}, {R::Paint, 3, 10}};
+constexpr FrameSpan kLetterRooms[] = {{R::Lessons, kIntroFrame, kLetterLesson.length()}};
+constexpr FrameSpan kTenScreenRooms[] = {{R::Lessons, kIntroFrame, kTenScreenLesson.length()}};
+constexpr FrameSpan kTraceLetterRooms[] = {{R::Lessons, kIntroFrame, kLetterLesson.length()},
+                                           {R::Scratch, kLetterLesson.itemFrame(0), kLetterLesson.length()}};
+constexpr FrameSpan kTraceNumberRooms[] = {
+    {R::Lessons, kIntroFrame, kTenScreenLesson.length()},
+    {R::Scratch, kTenScreenLesson.itemFrame(0), kTenScreenLesson.length()}};
+constexpr FrameSpan kPaintRooms[] = {{R::Navigation, kPaintFrames.lead, kPaintFrames.lead},
+                                     {R::Paint, kPaintFrames.itemFrame(0), kPaintFrames.length()}};
 constexpr FrameSpan kFrameTwoRooms[] = {{R::Navigation, 2, 2}};
-constexpr FrameSpan kDotsRooms[] = {{R::Navigation, 2, 6}};
-constexpr FrameSpan kMemoryRooms[] = {{R::Memory, 1, 132}};
-constexpr FrameSpan kPuzzleRooms[] = {{R::Navigation, 2, 2}, {R::Puzzle, 3, 6}};
+constexpr FrameSpan kDotsRooms[] = {{R::Navigation, kFourItemChooser.lead, kFourItemChooser.length()}};
+constexpr FrameSpan kMemoryRooms[] = {{R::Memory, 1, kMemoryFrames.length()}};
+constexpr FrameSpan kPuzzleRooms[] = {{R::Navigation, kFourItemChooser.lead, kFourItemChooser.lead},
+                                      {R::Puzzle, kFourItemChooser.itemFrame(0), kFourItemChooser.length()}};
 // The sky chooser also holds the puzzles' free-drag item.
-constexpr FrameSpan kPuzzleSkyRooms[] = {{R::Navigation, 2, 2}, {R::Puzzle, 2, 6}};
-constexpr FrameSpan kLongQuizRooms[] = {{R::Quiz, 2, 28}};
-constexpr FrameSpan kShortQuizRooms[] = {{R::Quiz, 2, 12}};
+constexpr FrameSpan kPuzzleSkyRooms[] = {{R::Navigation, kFourItemChooser.lead, kFourItemChooser.lead},
+                                         {R::Puzzle, kFourItemChooser.lead, kFourItemChooser.length()}};
+constexpr FrameSpan kLongQuizRooms[] = {{R::Quiz, kLongQuiz.itemFrame(0), kLongQuiz.length()}};
+constexpr FrameSpan kShortQuizRooms[] = {{R::Quiz, kShortQuiz.itemFrame(0), kShortQuiz.length()}};
 
 constexpr FrameLabel kMenuLabels[] = {{2, kExitPanelLabel}};
 constexpr FrameLabel kMemoryLabels[] = {
@@ -43,44 +63,51 @@ constexpr Backdrop kQuizBackdrop{0xF1F8E9, 0xC5E1A5};
 
 // clang-format off
 const std::array<SceneFacts, 26> kScenes{{
-    {S::StartUp, "Scene 1", 81, P::StartUp, FrameTwo, kStartUpRooms, {}, kNone, false, S::StartUp, None, 0},
-    {S::FirstMenu, "Scene 2", 373, P::FirstMenu, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
-    {S::Home, "Scene 3", 373, P::Home, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
-    {S::Letters, "Scene 4", 29, P::Lesson, FromFrameTwo, kLetterRooms, {}, {0xFFF3D6, 0xFFD59E}, true, S::StartUp, None, 4},
-    {S::Numbers, "Scene 5", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xE0F5E9, 0xA8DDB5}, true, S::StartUp, None, 4},
-    {S::TraceLetters, "Scene 6", 29, P::Lesson, FromFrameTwo, kTraceLetterRooms, {}, {0xEDE4FF, 0xC9B6F2}, true, S::StartUp, None, 4},
-    {S::TraceNumbers, "Scene 7", 13, P::Lesson, FromFrameTwo, kTraceNumberRooms, {}, {0xFFE6DC, 0xF7B9A3}, true, S::StartUp, None, 4},
-    {S::Colours, "Scene 8", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xF2F7FF, 0xBFD9F5}, true, S::StartUp, None, 4},
-    {S::Shapes, "Scene 9", 13, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xE3F4FA, 0x9FD6E8}, true, S::StartUp, None, 4},
-    {S::Paint, "Scene 10", 10, P::Chooser, FromFrameTwo, kPaintRooms, {}, {0xFFF0F5, 0xF4B6CC}, true, S::StartUp, None, 3},
-    {S::Games, "Scene 11", 2, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::StartUp, None, 0},
-    {S::Dots, "Scene 12", 6, P::Item, FromFrameTwo, kDotsRooms, {}, {0xE8F1FF, 0xB5CCF2}, true, S::Games, TopOnChooser, 3},
-    {S::Memory, "Scene 13", 132, P::Item, Labelled, kMemoryRooms, kMemoryLabels, kNone, true, S::Games, BottomOnEvery, 0},
-    {S::PuzzleAnimals, "Scene 14", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
-    {S::PuzzleFruit, "Scene 15", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
-    {S::PuzzlePets, "Scene 16", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
-    {S::PuzzleSea, "Scene 17", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
-    {S::PuzzleSweets, "Scene 18", 6, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
-    {S::PuzzleSky, "Scene 19", 6, P::Item, FromFrameTwo, kPuzzleSkyRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, 3},
-    {S::Puzzles, "Scene 20", 2, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::Games, BottomOnEvery, 0},
-    {S::Quizzes, "Scene 21", 2, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::StartUp, None, 0},
-    {S::QuizLetters, "Scene 22", 28, P::Item, FromFrameTwo, kLongQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
-    {S::QuizPictures, "Scene 23", 28, P::Item, FromFrameTwo, kLongQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
-    {S::QuizNumbers, "Scene 24", 12, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
-    {S::QuizCounting, "Scene 25", 12, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
-    {S::QuizColours, "Scene 26", 12, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::StartUp, "Scene 1", kStartUpFrames, P::StartUp, FrameTwo, kStartUpRooms, {}, kNone, false, S::StartUp, None, 0},
+    {S::FirstMenu, "Scene 2", kMenuScreenFrames, P::FirstMenu, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
+    {S::Home, "Scene 3", kMenuScreenFrames, P::Home, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
+    {S::Letters, "Scene 4", kLetterLesson, P::Lesson, FromFrameTwo, kLetterRooms, {}, {0xFFF3D6, 0xFFD59E}, true, S::StartUp, None, kLetterLesson.itemFrame(0)},
+    {S::Numbers, "Scene 5", kTenScreenLesson, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xE0F5E9, 0xA8DDB5}, true, S::StartUp, None, kTenScreenLesson.itemFrame(0)},
+    {S::TraceLetters, "Scene 6", kLetterLesson, P::Lesson, FromFrameTwo, kTraceLetterRooms, {}, {0xEDE4FF, 0xC9B6F2}, true, S::StartUp, None, kLetterLesson.itemFrame(0)},
+    {S::TraceNumbers, "Scene 7", kTenScreenLesson, P::Lesson, FromFrameTwo, kTraceNumberRooms, {}, {0xFFE6DC, 0xF7B9A3}, true, S::StartUp, None, kTenScreenLesson.itemFrame(0)},
+    {S::Colours, "Scene 8", kTenScreenLesson, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xF2F7FF, 0xBFD9F5}, true, S::StartUp, None, kTenScreenLesson.itemFrame(0)},
+    {S::Shapes, "Scene 9", kTenScreenLesson, P::Lesson, FromFrameTwo, kTenScreenRooms, {}, {0xE3F4FA, 0x9FD6E8}, true, S::StartUp, None, kTenScreenLesson.itemFrame(0)},
+    {S::Paint, "Scene 10", kPaintFrames, P::Chooser, FromFrameTwo, kPaintRooms, {}, {0xFFF0F5, 0xF4B6CC}, true, S::StartUp, None, kPaintFrames.itemFrame(0)},
+    {S::Games, "Scene 11", kMenuFrames, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::StartUp, None, 0},
+    {S::Dots, "Scene 12", kFourItemChooser, P::Item, FromFrameTwo, kDotsRooms, {}, {0xE8F1FF, 0xB5CCF2}, true, S::Games, TopOnChooser, kFourItemChooser.itemFrame(0)},
+    {S::Memory, "Scene 13", kMemoryFrames, P::Item, Labelled, kMemoryRooms, kMemoryLabels, kNone, true, S::Games, BottomOnEvery, 0},
+    {S::PuzzleAnimals, "Scene 14", kFourItemChooser, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, kFourItemChooser.itemFrame(0)},
+    {S::PuzzleFruit, "Scene 15", kFourItemChooser, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, kFourItemChooser.itemFrame(0)},
+    {S::PuzzlePets, "Scene 16", kFourItemChooser, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, kFourItemChooser.itemFrame(0)},
+    {S::PuzzleSea, "Scene 17", kFourItemChooser, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, kFourItemChooser.itemFrame(0)},
+    {S::PuzzleSweets, "Scene 18", kFourItemChooser, P::Item, FromFrameTwo, kPuzzleRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, kFourItemChooser.itemFrame(0)},
+    {S::PuzzleSky, "Scene 19", kFourItemChooser, P::Item, FromFrameTwo, kPuzzleSkyRooms, {}, kPuzzleBackdrop, true, S::Puzzles, TopOnChooser, kFourItemChooser.itemFrame(0)},
+    {S::Puzzles, "Scene 20", kMenuFrames, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::Games, BottomOnEvery, 0},
+    {S::Quizzes, "Scene 21", kMenuFrames, P::Menu, FrameTwo, kFrameTwoRooms, {}, kNone, true, S::StartUp, None, 0},
+    {S::QuizLetters, "Scene 22", kLongQuiz, P::Item, FromFrameTwo, kLongQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::QuizPictures, "Scene 23", kLongQuiz, P::Item, FromFrameTwo, kLongQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::QuizNumbers, "Scene 24", kShortQuiz, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::QuizCounting, "Scene 25", kShortQuiz, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::QuizColours, "Scene 26", kShortQuiz, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
 }};
 // clang-format on
 
 // The drag puzzles say theirs themselves, as the tap-to-find game says what to find.
 constexpr ScenePrompt kPrompts[] = {
-    {S::Paint, 2, 2, "pick_picture"},         {S::Paint, 3, 10, "colour_in"},
-    {S::Games, 2, 2, "pick_game"},            {S::Dots, 2, 2, "pick_dots"},
-    {S::Dots, 3, 6, "join_dots"},             {S::Memory, 2, 2, "find_pairs"},
-    {S::PuzzleAnimals, 2, 2, "pick_puzzle"},  {S::PuzzleFruit, 2, 2, "pick_puzzle"},
-    {S::PuzzlePets, 2, 2, "pick_puzzle"},     {S::PuzzleSea, 2, 2, "pick_puzzle"},
-    {S::PuzzleSweets, 2, 2, "pick_puzzle"},   {S::PuzzleSky, 2, 2, "pick_puzzle"},
-    {S::Puzzles, 2, 2, "pick_puzzle"},        {S::Quizzes, 2, 2, "pick_quiz"},
+    {S::Paint, 2, 2, "pick_picture"},
+    {S::Paint, kPaintFrames.itemFrame(0), kPaintFrames.length(), "colour_in"},
+    {S::Games, 2, 2, "pick_game"},
+    {S::Dots, 2, 2, "pick_dots"},
+    {S::Dots, kFourItemChooser.itemFrame(0), kFourItemChooser.length(), "join_dots"},
+    {S::Memory, 2, 2, "find_pairs"},
+    {S::PuzzleAnimals, 2, 2, "pick_puzzle"},
+    {S::PuzzleFruit, 2, 2, "pick_puzzle"},
+    {S::PuzzlePets, 2, 2, "pick_puzzle"},
+    {S::PuzzleSea, 2, 2, "pick_puzzle"},
+    {S::PuzzleSweets, 2, 2, "pick_puzzle"},
+    {S::PuzzleSky, 2, 2, "pick_puzzle"},
+    {S::Puzzles, 2, 2, "pick_puzzle"},
+    {S::Quizzes, 2, 2, "pick_quiz"},
 };
 
 // The table's own rules, checked once: scenes in number order, spans and labels inside their
@@ -155,6 +182,28 @@ std::vector<int> screenFrames(const SceneFacts& scene) {
       break;
   }
   return frames;
+}
+
+int chooserFrame(SceneId id) {
+  const SceneFrames& frames = scene(id).frames;
+  if (frames.lead < 2 || frames.items == 0)
+    throw std::invalid_argument(std::string(nameOf(id)) + " has no chooser");
+  return frames.lead;
+}
+
+int itemFrame(SceneId id, int k) {
+  const SceneFrames& frames = scene(id).frames;
+  if (k < 0 || k >= frames.items)
+    throw std::out_of_range(std::string(nameOf(id)) + " has no item " + std::to_string(k));
+  return frames.itemFrame(k);
+}
+
+int itemCount(SceneId id) { return scene(id).frames.items; }
+
+int itemOn(SceneId id, int frame) {
+  const SceneFrames& frames = scene(id).frames;
+  const int k = frame - frames.itemFrame(0);
+  return k >= 0 && k < frames.items ? k : -1;
 }
 
 bool laidOutBy(const SceneFacts& scene, RoomId room, int frame) {

@@ -83,10 +83,33 @@ struct Backdrop {
   bool shown() const { return sky != 0; }
 };
 
+// A scene's frames by what they hold: `lead` frames before its item screens (frame 1, then a
+// lesson's intro, then a chooser), `items` item screens, and `tail` frames after them.
+struct SceneFrames {
+  int lead;
+  int items = 0;
+  int tail = 0;
+  constexpr int length() const { return lead + items + tail; }
+  // Item k (from 0).
+  constexpr int itemFrame(int k) const { return lead + 1 + k; }
+};
+
+// How many item screens the content gives each kind of scene.
+inline constexpr int kLetterCount = 'z' - 'a' + 1;
+inline constexpr int kNumberCount = 10;  // one to ten
+inline constexpr int kPaintPages = 8;
+inline constexpr int kChooserItems = 4;     // the connect-the-dots pictures, each puzzle chooser's
+inline constexpr int kShortQuizSteps = 10;  // the numbers, counting, colours and shapes quizzes
+
+// Frame 2 of a lesson: its intro, which leads on to the chooser.
+inline constexpr int kIntroFrame = 2;
+// The frame of the start-up animation from which the child may skip it.
+inline constexpr int kStartUpWayIn = 42;
+
 struct SceneFacts {
   SceneId id;
   std::string_view name;
-  int length;
+  SceneFrames frames;
   EntryPattern pattern;
   Screens screens;
   std::span<const FrameSpan> rooms;
@@ -96,6 +119,7 @@ struct SceneFacts {
   SceneId up;       // the menu the scene belongs to (with `upCorner`)
   UpCorner upCorner;
   int backToChooserFrom;  // the first frame with a way back to frame 2; 0: none
+  int length = frames.length();
 };
 
 // The home screen frame; BACK there opens the exit panel instead of going home.
@@ -133,6 +157,13 @@ struct RoomFrames {
 std::span<const RoomFrames> framesOf(RoomId room);
 // The frames of the scene that a gallery or a walk shows, in order.
 std::vector<int> screenFrames(const SceneFacts& scene);
+// The frame of the scene's chooser; std::invalid_argument when it has none.
+int chooserFrame(SceneId id);
+// The frame of item k (from 0) of the scene; std::out_of_range when it has no item k.
+int itemFrame(SceneId id, int k);
+int itemCount(SceneId id);
+// The item (from 0) that the frame of the scene shows; -1 when the frame is no item screen.
+int itemOn(SceneId id, int frame);
 // Whether the room lays out that frame of the scene.
 bool laidOutBy(const SceneFacts& scene, RoomId room, int frame);
 

@@ -9,7 +9,7 @@ namespace app {
 namespace {
 
 constexpr int kRestFrame = WaitPanel::kDoneFrame + 1;
-constexpr int kDepth = 9000;
+constexpr int kDepth = kWaitPanelBand.first;
 
 // A friendly card in the middle of the screen: a star and "Here comes a break!".
 void drawBreakCard(engine::Container& card) {

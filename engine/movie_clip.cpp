@@ -36,6 +36,7 @@ TimelineBuilder& TimelineBuilder::label(int frame, std::string label) {
 }
 
 TimelineBuilder& TimelineBuilder::place(Placement placement) {
+  if (check_) check_(placement);
   auto at = std::upper_bound(timeline_.placements.begin(), timeline_.placements.end(), placement.depth,
                              [](int depth, const Placement& p) { return depth < p.depth; });
   timeline_.placements.insert(at, std::move(placement));
@@ -45,6 +46,11 @@ TimelineBuilder& TimelineBuilder::place(Placement placement) {
 TimelineBuilder& TimelineBuilder::place(int depth, std::string name, int first, int last, Factory make,
                                         Transform t) {
   return place(Placement{depth, std::move(name), first, last, std::move(make), t, {}});
+}
+
+TimelineBuilder& TimelineBuilder::watch(std::function<void(const Placement&)> check) {
+  check_ = std::move(check);
+  return *this;
 }
 
 TimelineBuilder& TimelineBuilder::sound(int frame, std::string name, bool loop) {

@@ -68,12 +68,16 @@ class TimelineBuilder {
   TimelineBuilder& place(Placement placement);
   TimelineBuilder& place(int depth, std::string name, int first, int last, Factory make, Transform t = {});
   TimelineBuilder& sound(int frame, std::string name, bool loop = false);
+  // Runs `check` on each placement placed from now on, before it is placed; an empty one ends
+  // the watch.
+  TimelineBuilder& watch(std::function<void(const Placement&)> check);
   // Absolute frame of frame `frame` of the named scene; throws std::invalid_argument if unknown.
   int at(std::string_view scene, int frame) const;
   std::shared_ptr<const Timeline> build();
 
  private:
   Timeline timeline_;
+  std::function<void(const Placement&)> check_;
 };
 
 template <class T, class... Args>

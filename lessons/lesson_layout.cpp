@@ -713,7 +713,7 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
 }
 
 void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson, std::span<const ContentRow> rows) {
-  int chooser = app::at(root, lesson.scene, 3);
+  int chooser = app::at(root, lesson.scene, app::chooserFrame(lesson.scene));
   const NarrationMember& narration = chooserNarrationOf(lesson);
   root.place(kScreenDepth, "ss", chooser, chooser, [&narration, timeline = narrationTimeline(narration)] {
     return std::make_shared<NarrationClip>(narration, timeline);
@@ -745,28 +745,28 @@ void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson, std:
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     engine::Point at = chooserSpot(lesson.kind, int(i));
-    placeJump(root, kTileDepth + int(i), chooser, chooser, lesson.scene, int(i) + 4, chooserFace(rows[i], int(i)),
-              at);
+    placeJump(root, kTileDepth + int(i), chooser, chooser, lesson.scene, app::itemFrame(lesson.scene, int(i)),
+              chooserFace(rows[i], int(i)), at);
   }
 }
 
-// The lesson's frames that the scene table gives this room: the intro on frame 2, the chooser
-// on frame 3, one screen a row from frame 4.
+// The lesson's frames that the scene table gives this room: the intro, the chooser, and one item
+// screen a row.
 void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
   const app::SceneId scene = lesson.scene;
   const app::SceneFacts& facts = app::scene(scene);
   auto mine = [&](int frame) { return app::laidOutBy(facts, app::RoomId::Lessons, frame); };
   auto rows = rowsOf(lesson.kind);
-  if (mine(2)) {
-    int intro = app::at(root, scene, 2);
+  if (mine(app::kIntroFrame)) {
+    int intro = app::at(root, scene, app::kIntroFrame);
     root.place(kScreenDepth, "abc", intro, intro, [&lesson, timeline = introTimeline(lesson)] {
       return std::make_shared<IntroClip>(lesson, timeline);
     });
   }
-  if (mine(3)) placeChooser(root, lesson, rows);
+  if (mine(app::chooserFrame(scene))) placeChooser(root, lesson, rows);
   for (size_t i = 0; i < rows.size(); ++i) {
     const ContentRow& row = rows[i];
-    int frame = int(i) + 4;
+    int frame = app::itemFrame(scene, int(i));
     if (!mine(frame)) continue;
     int at = app::at(root, scene, frame);
     const NarrationMember& narration = narrationOf(lesson, row);
@@ -774,9 +774,12 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
       return std::make_shared<NarrationClip>(narration, timeline);
     });
     placeScreen(root, lesson, row, at, app::laidOutBy(facts, app::RoomId::Scratch, frame));
-    if (i > 0) placeJump(root, kArrowDepth, at, at, scene, frame - 1, arrowFace(false), {90, 360});
+    if (i > 0)
+      placeJump(root, kArrowDepth, at, at, scene, app::itemFrame(scene, int(i) - 1), arrowFace(false),
+                {90, 360});
     if (i + 1 < rows.size())
-      placeJump(root, kArrowDepth + 1, at, at, scene, frame + 1, arrowFace(true), {1190, 360});
+      placeJump(root, kArrowDepth + 1, at, at, scene, app::itemFrame(scene, int(i) + 1), arrowFace(true),
+                {1190, 360});
   }
 }
 
@@ -784,6 +787,7 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
 
 app::RoomKind lessonsRoom() {
   return {app::RoomId::Lessons,
+          {app::kScreenBand},
           [](engine::TimelineBuilder& root) {
             for (const auto& lesson : kLessonScenes) placeLesson(root, lesson);
           },

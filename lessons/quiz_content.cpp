@@ -157,10 +157,10 @@ Quiz colourAndShapeQuiz() {
   return quiz;
 }
 
-// Each quiz's steps fill its scene: frames 2 to the one before the last, then the win frame.
+// Each quiz's steps fill its scene: they are its items, and the win frame follows them.
 std::vector<Quiz> checked(std::vector<Quiz> all) {
   for (const auto& quiz : all) {
-    if (int(quiz.steps.size()) != app::scene(quiz.scene).length - 2)
+    if (int(quiz.steps.size()) != app::itemCount(quiz.scene))
       throw std::logic_error("quiz of " + std::string(app::nameOf(quiz.scene)) +
                              ": its steps do not fill its frames");
     for (const auto& step : quiz.steps) {

@@ -19,14 +19,15 @@ namespace art = app::art;
 using engine::Point;
 using engine::Transform;
 
-// Depths on the root, in the games' band: behind the answers the halo, over them the praise.
-constexpr int kQuestionDepth = 1000;
-constexpr int kHaloDepth = 1010;
-constexpr int kRightDepth = 1020;
-constexpr int kWrongDepth = 1030;
-constexpr int kMascotDepth = 1040;
-constexpr int kRewardDepth = 1050;
-constexpr int kFireworksDepth = 1060;
+// Depths on the root, in the lessons' band over the navigation's corner buttons: behind the
+// answers the halo, over them the praise.
+constexpr int kQuestionDepth = 400;
+constexpr int kHaloDepth = 410;
+constexpr int kRightDepth = 420;
+constexpr int kWrongDepth = 430;
+constexpr int kMascotDepth = 440;
+constexpr int kRewardDepth = 450;
+constexpr int kFireworksDepth = 460;
 
 constexpr Point kQuestionAt{760, 110};
 // Right of the answers, four of them included.
@@ -404,7 +405,7 @@ std::shared_ptr<const engine::Timeline> winLook() {
 
 void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
   const QuizStep& step = quiz.steps[k];
-  const int frame = app::at(root, quiz.scene, k + 2);
+  const int frame = app::at(root, quiz.scene, app::itemFrame(quiz.scene, k));
   const Row row = answerRow(step);
   const std::vector<int> order = answerOrder(step, k);
 
@@ -448,11 +449,13 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
 void placeQuiz(engine::TimelineBuilder& root, const Quiz& quiz) {
   const int steps = int(quiz.steps.size());
   for (int k = 0; k < steps; ++k) placeStep(root, quiz, k);
-  root.place(kMascotDepth, "n", app::at(root, quiz.scene, 2), app::at(root, quiz.scene, steps + 1),
+  root.place(kMascotDepth, "n", app::at(root, quiz.scene, app::itemFrame(quiz.scene, 0)),
+             app::at(root, quiz.scene, app::itemFrame(quiz.scene, steps - 1)),
              [look = mascotLook()] { return std::make_shared<OneShot>("QuizMascot", look, true); },
              {kMascotAt.x, kMascotAt.y});
 
-  const int win = app::at(root, quiz.scene, steps + 2);
+  // The win frame follows the steps, the scene's last.
+  const int win = app::at(root, quiz.scene, app::scene(quiz.scene).length);
   root.place(kQuestionDepth, "", win, win, [look = winLook()] { return std::make_shared<QuizWin>(look); });
   // The end of a quiz is a natural break: an interstitial may be offered there.
   app::placeWaitPanel(root, win);
@@ -464,6 +467,7 @@ void placeQuiz(engine::TimelineBuilder& root, const Quiz& quiz) {
 
 app::RoomKind quizRoom() {
   return {app::RoomId::Quiz,
+          {app::kScreenBand, app::kWaitPanelBand},
           [](engine::TimelineBuilder& root) {
             for (const auto& quiz : quizzes()) placeQuiz(root, quiz);
           },

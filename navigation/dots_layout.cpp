@@ -40,10 +40,10 @@ std::vector<Point> star() {
 
 const std::vector<DotsPicture>& pictures() {
   static const std::vector<DotsPicture> table = {
-      {"az", "Dots_star", 3, {620, 360}, 220, 0xFDD835, star(), {1110, 560}},
+      {"az", "Dots_star", app::itemFrame(SceneId::Dots, 0), {620, 360}, 220, 0xFDD835, star(), {1110, 560}},
       {"az2",
        "Dots_house",
-       4,
+       app::itemFrame(SceneId::Dots, 1),
        {620, 360},
        220,
        0xFF8A65,
@@ -51,7 +51,7 @@ const std::vector<DotsPicture>& pictures() {
        {1110, 560}},
       {"az3",
        "Dots_fish",
-       5,
+       app::itemFrame(SceneId::Dots, 2),
        {620, 360},
        220,
        0x4FC3F7,
@@ -68,7 +68,7 @@ const std::vector<DotsPicture>& pictures() {
        {1110, 560}},
       {"az4",
        "Dots_heart",
-       6,
+       app::itemFrame(SceneId::Dots, 3),
        {620, 360},
        220,
        0xF06292,
@@ -86,7 +86,7 @@ const std::vector<DotsPicture>& pictures() {
       // The chooser's own small one: a kite of four dots to warm up on.
       {"az5",
        "Dots_kite",
-       2,
+       app::chooserFrame(SceneId::Dots),
        {540, 200},
        90,
        0xFFB74D,
@@ -249,6 +249,7 @@ Point dotLabelSpot(const std::vector<Point>& dots, size_t i, double away) {
 
 void placeConnectDots(engine::TimelineBuilder& root) {
   const auto& all = pictures();
+  const int chooser = app::chooserFrame(SceneId::Dots);
   for (size_t i = 0; i < all.size(); ++i) {
     const DotsPicture& p = all[i];
     int frame = app::at(root, SceneId::Dots, p.frame);
@@ -261,13 +262,13 @@ void placeConnectDots(engine::TimelineBuilder& root) {
     const DotsStart& start = *std::find_if(std::begin(kDotsStarts), std::end(kDotsStarts),
                                            [&](const DotsStart& s) { return s.clip == p.clip; });
     root.place(kStartDepth, "", frame, frame,
-               [&start, look = startLook(p.frame == 2 ? 120 : 150)] {
+               [&start, look = startLook(p.frame == chooser ? 120 : 150)] {
                  return std::make_shared<DotsStartButton>(start, look);
                },
                {p.startAt.x, p.startAt.y});
-    if (p.frame > 2) {
-      int chooser = app::at(root, SceneId::Dots, 2);
-      placeJump(root, kTileDepth + int(i), chooser, chooser, SceneId::Dots, p.frame, itemFace(p, int(i)),
+    if (p.frame != chooser) {
+      const int at = app::at(root, SceneId::Dots, chooser);
+      placeJump(root, kTileDepth + int(i), at, at, SceneId::Dots, p.frame, itemFace(p, int(i)),
                 {265.0 + 250 * i, 500});
     }
   }

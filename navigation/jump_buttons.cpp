@@ -45,7 +45,7 @@ constexpr Named kEntryButtons[] = {
     {"actios61copy5_2434", SceneId::QuizColours},
 };
 
-// The k-th button of a chooser leads to frame k + 2 of its scene.
+// The k-th button of a chooser leads to its scene's item k (from 0).
 struct Chooser {
   SceneId scene;
   std::vector<const char*> buttons;
@@ -67,7 +67,7 @@ const std::array<Chooser, 8>& choosers() {
   return table;
 }
 
-// Letter n (a = 1) leads to frame n + 3: `c_` letter separator (first + n - 1).
+// Letter n (a = 1) leads to the lesson's item n - 1: `c_` letter separator (first + n - 1).
 struct LetterLesson {
   SceneId scene;
   const char* separator;
@@ -77,7 +77,7 @@ struct LetterLesson {
 constexpr LetterLesson kLetterLessons[] = {{SceneId::Letters, "_", 215, true},
                                            {SceneId::TraceLetters, "__", 611, false}};
 
-// Number N leads to frame N + 3: `c_` N separator number. The third lesson's numbering skips
+// Number N leads to the lesson's item N - 1: `c_` N separator number. The third lesson's numbering skips
 // one after its first button.
 struct NumberLesson {
   SceneId scene;
@@ -104,20 +104,20 @@ std::vector<JumpTarget> buildJumpTargets() {
   for (const auto& e : kEntryButtons) out.push_back({e.className, JumpKind::Entry, e.scene, 2, false});
   for (const auto& c : choosers()) {
     for (size_t k = 0; k < c.buttons.size(); ++k) {
-      out.push_back({c.buttons[k], JumpKind::Item, c.scene, int(k) + 3, false});
+      out.push_back({c.buttons[k], JumpKind::Item, c.scene, app::itemFrame(c.scene, int(k)), false});
     }
   }
   for (const auto& l : kLetterLessons) {
-    for (int n = 1; n <= 26; ++n) {
+    for (int n = 1; n <= app::kLetterCount; ++n) {
       std::string name =
           std::string("c_") + char('a' + n - 1) + l.separator + std::to_string(l.first + n - 1);
-      out.push_back({name, JumpKind::Letter, l.scene, n + 3, l.rewinds});
+      out.push_back({name, JumpKind::Letter, l.scene, app::itemFrame(l.scene, n - 1), l.rewinds});
     }
   }
   for (const auto& l : kNumberLessons) {
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= int(l.numbers.size()); ++n) {
       std::string name = "c_" + std::to_string(n) + l.separator + std::to_string(l.numbers[n - 1]);
-      out.push_back({name, JumpKind::Number, l.scene, n + 3, l.rewinds});
+      out.push_back({name, JumpKind::Number, l.scene, app::itemFrame(l.scene, n - 1), l.rewinds});
     }
   }
   return out;

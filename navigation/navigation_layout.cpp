@@ -251,7 +251,7 @@ std::shared_ptr<engine::DisplayObject> titleCard(std::string_view picture, doubl
 // The colouring pages' and puzzles' choosers, and the title of each item screen.
 void placePictureChoosers(engine::TimelineBuilder& root) {
   for (const auto& chooser : kPictureChoosers) {
-    int frame = app::at(root, chooser.scene, 2);
+    int frame = app::at(root, chooser.scene, app::chooserFrame(chooser.scene));
     std::vector<Point> at;
     if (chooser.count == 8) {
       for (int row = 0; row < 2; ++row) {
@@ -265,11 +265,12 @@ void placePictureChoosers(engine::TimelineBuilder& root) {
       face.width = face.height = chooser.count == 8 ? 200 : 220;
       face.colour = art::tileColour(k + 3);
       face.picture = std::string(chooser.pictures[k]);
-      placeJump(root, kTileDepth + k, frame, frame, chooser.scene, k + 3, face, at[k]);
+      const int itemFrame = app::itemFrame(chooser.scene, k);
+      placeJump(root, kTileDepth + k, frame, frame, chooser.scene, itemFrame, face, at[k]);
       // An item screen that no game has taken yet shows its picture.
-      if (!app::laidOutBy(app::scene(chooser.scene), app::RoomId::Navigation, k + 3)) continue;
+      if (!app::laidOutBy(app::scene(chooser.scene), app::RoomId::Navigation, itemFrame)) continue;
       std::string picture(chooser.pictures[k]);
-      int item = app::at(root, chooser.scene, k + 3);
+      int item = app::at(root, chooser.scene, itemFrame);
       root.place(kScreenDepth, "", item, item, [picture] { return titleCard(picture, 300); }, {640, 340});
     }
   }
@@ -303,7 +304,8 @@ void placeMenuArrival(engine::TimelineBuilder& root) {
       return made;
     };
   };
-  int first = app::at(root, SceneId::StartUp, kFrom), last = app::at(root, SceneId::StartUp, 81);
+  int first = app::at(root, SceneId::StartUp, kFrom);
+  int last = app::at(root, SceneId::StartUp, app::scene(SceneId::StartUp).length);
   for (size_t i = 0; i < kHomeMenu.size(); ++i) {
     art::Face face = entryFace(kHomeMenu[i]);
     face.width = face.height = kHomeTile;
@@ -332,8 +334,8 @@ void placeGo(engine::TimelineBuilder& root) {
   auto look = buttonLook(art::button(go));
   engine::Placement placement{kStartDepth,
                               "",
-                              app::at(root, SceneId::StartUp, 42),
-                              app::at(root, SceneId::StartUp, 81),
+                              app::at(root, SceneId::StartUp, app::kStartUpWayIn),
+                              app::at(root, SceneId::StartUp, app::scene(SceneId::StartUp).length),
                               [&target, look] { return std::make_shared<JumpButton>(target, look); },
                               {},
                               {}};
@@ -372,6 +374,7 @@ std::string_view itemPicture(SceneId chooser, int k) {
 
 app::RoomKind navigationRoom() {
   return {app::RoomId::Navigation,
+          {app::kBackdropBand, app::kScreenBand},
           [](engine::TimelineBuilder& root) {
             placeBackdrops(root);
             placeGo(root);

@@ -18,7 +18,7 @@ std::shared_ptr<const engine::Timeline> buildRootTimeline() {
     for (const auto& label : scene.labels)
       builder.label(app::at(builder, scene.id, label.frame), std::string(label.label));
   }
-  for (const auto& kind : roomKinds()) kind.layOut(builder);
+  app::layOutRooms(builder, roomKinds());
   for (const auto& prompt : app::prompts()) {
     for (int frame = prompt.first; frame <= prompt.last; ++frame)
       builder.sound(app::at(builder, prompt.scene, frame), std::string(prompt.voice));

@@ -52,6 +52,6 @@ void placeShell(engine::TimelineBuilder& root) {
 
 }  // namespace
 
-app::RoomKind shellRoom() { return {app::RoomId::Shell, placeShell, nullptr}; }
+app::RoomKind shellRoom() { return {app::RoomId::Shell, {app::kShellBand, app::kExitBand}, placeShell, nullptr}; }
 
 }  // namespace shell

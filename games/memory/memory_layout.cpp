@@ -12,9 +12,9 @@ namespace {
 
 using app::SceneId;
 
-// The table and the end screen lie under the navigation's corner buttons, in the band of the
-// screens' own backdrops, which holds nothing else on these frames.
-constexpr int kBackdropDepth = 50;
+// The table and the end screen lie under the navigation's corner buttons, as the screens' own
+// backdrops do; the scene has none of its own.
+constexpr int kBackdropDepth = app::kBackdropBand.first;
 constexpr int kCardDepth = 1100;
 
 void placeMemoryGame(engine::TimelineBuilder& root) {
@@ -45,7 +45,9 @@ void placeMemoryGame(engine::TimelineBuilder& root) {
 }  // namespace
 
 app::RoomKind memoryRoom() {
-  return {app::RoomId::Memory, placeMemoryGame,
+  return {app::RoomId::Memory,
+          {app::kBackdropBand, app::kGameBand, app::kWaitPanelBand},
+          placeMemoryGame,
           [](app::Root& root) { return std::make_unique<MemoryGame>(root); }};
 }
 

@@ -23,7 +23,7 @@ const paint::PaintPicture& pictureOf(std::string_view item) {
 void placePages(engine::TimelineBuilder& root) {
   for (const auto& [scene, span] : app::framesOf(app::RoomId::Paint)) {
     for (int frame = span.first; frame <= span.last; ++frame) {
-      const std::string_view item = navigation::itemPicture(scene->id, frame - 3);
+      const std::string_view item = navigation::itemPicture(scene->id, app::itemOn(scene->id, frame));
       const int at = app::at(root, scene->id, frame);
       root.place(kPageDepth, "paint", at, at, [item] { return std::make_shared<paint::PaintPage>(pictureOf(item)); });
     }
@@ -33,7 +33,7 @@ void placePages(engine::TimelineBuilder& root) {
 }  // namespace
 
 app::RoomKind paintRoom() {
-  return {app::RoomId::Paint, placePages, [](app::Root&) { return std::unique_ptr<app::Room>(); }};
+  return {app::RoomId::Paint, {app::kGameBand}, placePages, [](app::Root&) { return std::unique_ptr<app::Room>(); }};
 }
 
 }  // namespace games

@@ -104,7 +104,7 @@ void placePuzzles(engine::TimelineBuilder& root) {
   for (const auto& [scene, span] : app::framesOf(app::RoomId::Puzzle)) {
     for (int frame = span.first; frame <= span.last; ++frame) {
       const int at = app::at(root, scene->id, frame);
-      if (frame == 2) {
+      if (frame == app::chooserFrame(scene->id)) {
         if (scene->id != kFreeDragChooser)
           throw std::logic_error(std::string(scene->name) + ": a chooser frame with no free-drag item");
         auto timeline = freeDragTimeline();
@@ -150,7 +150,7 @@ const ShapePuzzleMember& memberNamed(std::string_view className) {
 
 const PuzzleScreen* screenAt(SceneId scene, int frame) {
   for (const auto& s : kPuzzleScreens) {
-    if (s.scene == scene && s.frame == frame) return &s;
+    if (s.scene == scene && app::itemFrame(s.scene, s.item) == frame) return &s;
   }
   return nullptr;
 }
@@ -180,7 +180,7 @@ std::vector<PieceSpot> pieceSpots(const PuzzleScreen& screen) {
   const int columns = n <= 8 ? 2 : 3, trayRows = (n + columns - 1) / columns;
   std::vector<int> order(static_cast<size_t>(n));
   for (int j = 0; j < n; ++j) order[size_t(j)] = j;
-  const int salt = screen.frame * 7 + int(screen.scene);
+  const int salt = app::itemFrame(screen.scene, screen.item) * 7 + int(screen.scene);
   std::sort(order.begin(), order.end(), [salt](int a, int b) {
     return (a * 7919 + salt * 104729) % 97 < (b * 7919 + salt * 104729) % 97;
   });
@@ -195,7 +195,7 @@ std::vector<PieceSpot> pieceSpots(const PuzzleScreen& screen) {
 }
 
 app::RoomKind puzzleRoom() {
-  return {app::RoomId::Puzzle, placePuzzles, [](app::Root&) { return std::unique_ptr<app::Room>(); }};
+  return {app::RoomId::Puzzle, {app::kGameBand}, placePuzzles, [](app::Root&) { return std::unique_ptr<app::Room>(); }};
 }
 
 }  // namespace games::puzzle

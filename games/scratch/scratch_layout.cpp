@@ -35,6 +35,6 @@ void placeScratchScreens(engine::TimelineBuilder& root) {
 
 }  // namespace
 
-app::RoomKind scratchRoom() { return {app::RoomId::Scratch, placeScratchScreens, nullptr}; }
+app::RoomKind scratchRoom() { return {app::RoomId::Scratch, {app::kGameBand}, placeScratchScreens, nullptr}; }
 
 }  // namespace games

@@ -98,14 +98,12 @@ inline constexpr std::array<ScratchMember, 36> kScratchMembers{{
 }};
 // clang-format on
 
-inline constexpr int kFirstScratchFrame = 4;
-inline constexpr int kLetterScreens = 26;
-
-// The scene and frame of the k-th member's screen.
-inline constexpr std::pair<app::SceneId, int> screenOf(size_t k) {
-  return k < kLetterScreens
-             ? std::pair{app::SceneId::TraceLetters, kFirstScratchFrame + int(k)}
-             : std::pair{app::SceneId::TraceNumbers, kFirstScratchFrame + int(k) - kLetterScreens};
+// The scene and frame of the k-th member's screen: the letters' first, then the numbers'.
+inline std::pair<app::SceneId, int> screenOf(size_t k) {
+  return int(k) < app::kLetterCount
+             ? std::pair{app::SceneId::TraceLetters, app::itemFrame(app::SceneId::TraceLetters, int(k))}
+             : std::pair{app::SceneId::TraceNumbers,
+                         app::itemFrame(app::SceneId::TraceNumbers, int(k) - app::kLetterCount)};
 }
 
 // Where the cover lies in the scratch clip's own units; the grid is anchored at the clip's origin.

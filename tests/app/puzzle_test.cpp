@@ -364,7 +364,7 @@ TEST(PuzzleLayout, EveryDragScreenLaysOutFairly) {
     SCOPED_TRACE(std::string(screen.member));
     auto spots = games::puzzle::pieceSpots(screen);
     ASSERT_EQ(int(spots.size()), games::puzzle::memberNamed(screen.member).pieces);
-    EXPECT_EQ(spots.front().picture, navigation::itemPicture(screen.scene, screen.frame - 3));
+    EXPECT_EQ(spots.front().picture, navigation::itemPicture(screen.scene, screen.item));
     for (size_t a = 0; a < spots.size(); ++a) {
       const auto& s = spots[a];
       EXPECT_GE(s.size, 96);
@@ -396,8 +396,9 @@ TEST(PuzzleLayout, EveryDragScreenLaysOutFairly) {
 // tapping every target) completes it with no failure.
 TEST_F(Puzzles, EveryScreenCanBeCompleted) {
   for (const auto& screen : games::puzzle::kPuzzleScreens) {
-    SCOPED_TRACE(std::string(app::nameOf(screen.scene)) + " frame " + std::to_string(screen.frame));
-    jump(screen.scene, screen.frame);
+    const int frame = app::itemFrame(screen.scene, screen.item);
+    SCOPED_TRACE(std::string(app::nameOf(screen.scene)) + " frame " + std::to_string(frame));
+    jump(screen.scene, frame);
     auto& any = root().child<games::puzzle::StarGame>(games::puzzle::kPuzzleName);
     EXPECT_EQ(any.className(), screen.member);
     if (auto* find = dynamic_cast<TapFindPuzzle*>(&any)) {

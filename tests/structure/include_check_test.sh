@@ -20,17 +20,7 @@ tree() {
   echo "$t"
 }
 
-expect() {  # expect pass|fail NAME
-  local want=$1 name=$2 got=pass
-  "$check" "$work/$name" >"$work/$name.out" 2>&1 || got=fail
-  if [ "$got" != "$want" ]; then
-    echo "FAILED: $name: expected $want, got $got"
-    cat "$work/$name.out"
-    failed=1
-  else
-    echo "ok: $name ($want)"
-  fi
-}
+source "$(dirname "$0")/expect.sh"
 
 tree clean >/dev/null
 expect pass clean
