@@ -14,10 +14,10 @@
 // The door between the root timeline and the rooms of the app. A room lays out the screens the
 // scene table gives it, once per process, and keeps its state on each root that is made; it
 // reaches the root only through `Root`.
-//
 namespace app {
 
-// A run of depths on the root, [first, last]. Each room places its parts within its own bands.
+// A run of depths on the root, [first, last]. Each room places its parts within its own bands;
+// a higher depth draws over a lower one.
 struct DepthBand {
   int first;
   int last;
