@@ -43,6 +43,12 @@ class Root : public engine::MovieClip {
   static constexpr int kAdReady = 111;  // ReadyAdOk when a test found an interstitial loaded
   int ReadyAdOk = 0;
 
+  // The menu tune of the screen shown: playing (its clip on frame 2) or silent (on frame 1).
+  virtual void setMenuTune(bool playing) = 0;
+  // The lesson screen's companion clip, and its narration, put back to rest at their frame 1.
+  virtual void rewindCompanion() = 0;
+  virtual void rewindNarration() = 0;
+
   // Steps that the frame of the scene runs after the scene's own entry steps.
   virtual void addFrameSteps(SceneId scene, int frame, std::function<void()> steps) = 0;
 
@@ -57,6 +63,18 @@ class Root : public engine::MovieClip {
 
  protected:
   virtual std::vector<Room*> rooms() = 0;
+};
+
+// A child that a room places on the root, named once beside its depth. A clip that must find
+// such a child on the frame shown asks the part; the instance name is what the driver shows.
+template <class T = engine::MovieClip>
+struct RootPart {
+  std::string_view name;
+  int depth;
+  // The instance the frame shown places; a StepFailure when it places none.
+  T& on(Root& root) const { return root.template child<T>(name); }
+  // The same, or nullptr.
+  T* findOn(Root& root) const { return dynamic_cast<T*>(root.findChild(name)); }
 };
 
 // A room's state on one root.

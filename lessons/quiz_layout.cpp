@@ -20,13 +20,27 @@ using engine::Point;
 using engine::Transform;
 
 // Depths on the root, in the games' band: behind the answers the halo, over them the praise.
-constexpr int kQuestionDepth = 1000;
-constexpr int kHaloDepth = 1010;
+// The parts that clips drive are named here, the one place that finds them on the root.
+constexpr app::RootPart<QuizQuestion> kQuestion{"a", 1000};
+constexpr int kWinDepth = 1000;
+constexpr app::RootPart<AnswerHalo> kHalo{"o", 1010};
 constexpr int kRightDepth = 1020;
-constexpr int kWrongDepth = 1030;
-constexpr int kMascotDepth = 1040;
-constexpr int kRewardDepth = 1050;
-constexpr int kFireworksDepth = 1060;
+constexpr app::RootPart<> kWrongAnswers{"no", 1030};
+constexpr app::RootPart<OneShot> kMascot{"n", 1040};
+constexpr app::RootPart<QuizReward> kLetterReward{"w", 1050};
+constexpr app::RootPart<QuizReward> kNumberReward{"ss", 1050};
+constexpr app::RootPart<OneShot> kFireworks{"ss3", 1060};
+
+const app::RootPart<QuizReward>& rewardOf(const Quiz& quiz) {
+  return quiz.right == RightKind::Letters ? kLetterReward : kNumberReward;
+}
+
+// A quiz part placed on the root's absolute frames [first, last].
+template <class T>
+void placePart(engine::TimelineBuilder& root, const app::RootPart<T>& part, int first, int last, engine::Factory make,
+               Transform at = {}) {
+  root.place(part.depth, std::string(part.name), first, last, std::move(make), at);
+}
 
 constexpr Point kQuestionAt{760, 110};
 // Right of the answers, four of them included.
@@ -408,8 +422,8 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
   const Row row = answerRow(step);
   const std::vector<int> order = answerOrder(step, k);
 
-  root.place(
-      kQuestionDepth, "a", frame, frame,
+  placePart(
+      root, kQuestion, frame, frame,
       [voice = step.voice, look = questionLook(step)] { return std::make_shared<QuizQuestion>(voice, look); },
       {kQuestionAt.x, kQuestionAt.y});
 
@@ -420,8 +434,8 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
     const Point at = answerAt(step, slot);
     const art::Face face = answerFace(step.answers[index], row.size, k * 3 + slot);
     if (index == 0) {
-      root.place(kHaloDepth, "o", frame, frame,
-                 [look = haloLook(row.size)] { return std::make_shared<AnswerHalo>(look); }, {at.x, at.y});
+      placePart(root, kHalo, frame, frame, [look = haloLook(row.size)] { return std::make_shared<AnswerHalo>(look); },
+                {at.x, at.y});
       root.place(
           kRightDepth, "", frame, frame,
           [kind = quiz.right, look = rightLook(face)] { return std::make_shared<RightAnswer>(kind, look); },
@@ -434,30 +448,51 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
                   {at.x, at.y});
     }
   }
-  root.place(kWrongDepth, "no", frame, frame, [look = wrong.build()] {
+  placePart(root, kWrongAnswers, frame, frame, [look = wrong.build()] {
     auto answers = std::make_shared<engine::MovieClip>("QuizWrongAnswers", look);
     answers->addFrameScript(1, [raw = answers.get()] { raw->stop(); });
     return answers;
   });
 
-  const char* rewardName = quiz.right == RightKind::Letters ? "w" : "ss";
-  root.place(kRewardDepth, rewardName, frame, frame,
-             [look = rewardLook(k)] { return std::make_shared<QuizReward>(look); });
+  placePart(root, rewardOf(quiz), frame, frame, [look = rewardLook(k)] { return std::make_shared<QuizReward>(look); });
 }
 
 void placeQuiz(engine::TimelineBuilder& root, const Quiz& quiz) {
   const int steps = int(quiz.steps.size());
   for (int k = 0; k < steps; ++k) placeStep(root, quiz, k);
-  root.place(kMascotDepth, "n", app::at(root, quiz.scene, 2), app::at(root, quiz.scene, steps + 1),
-             [look = mascotLook()] { return std::make_shared<OneShot>("QuizMascot", look, true); },
-             {kMascotAt.x, kMascotAt.y});
+  placePart(root, kMascot, app::at(root, quiz.scene, 2), app::at(root, quiz.scene, steps + 1),
+            [look = mascotLook()] { return std::make_shared<OneShot>("QuizMascot", look, true); },
+            {kMascotAt.x, kMascotAt.y});
 
   const int win = app::at(root, quiz.scene, steps + 2);
-  root.place(kQuestionDepth, "", win, win, [look = winLook()] { return std::make_shared<QuizWin>(look); });
+  root.place(kWinDepth, "", win, win, [look = winLook()] { return std::make_shared<QuizWin>(look); });
   // The end of a quiz is a natural break: an interstitial may be offered there.
   app::placeWaitPanel(root, win);
-  root.place(kFireworksDepth, "ss3", win, win,
-             [look = fireworksLook()] { return std::make_shared<OneShot>("QuizFireworks", look, true); });
+  placePart(root, kFireworks, win, win,
+            [look = fireworksLook()] { return std::make_shared<OneShot>("QuizFireworks", look, true); });
+}
+
+// Hands the parts of the screen shown to the clips on it that drive them: those on the root,
+// and the wrong answers inside `no`.
+void handParts(app::Root& root, const app::RootPart<QuizReward>& reward) {
+  QuizParts parts{kQuestion.findOn(root), kHalo.findOn(root),   kWrongAnswers.findOn(root),
+                  reward.findOn(root),    kMascot.findOn(root), kFireworks.findOn(root)};
+  auto handTo = [&parts](const engine::Container& holder) {
+    for (const auto& child : holder.children()) {
+      if (auto* user = dynamic_cast<UsesQuizParts*>(child.get())) user->useParts(parts);
+    }
+  };
+  handTo(root);
+  if (parts.wrongAnswers) handTo(*parts.wrongAnswers);
+}
+
+// Every screen of a quiz, its steps and its win, hands its parts over as the root enters it.
+std::unique_ptr<app::Room> openQuizzes(app::Root& root) {
+  for (const auto& quiz : quizzes()) {
+    for (int frame = 2; frame <= app::scene(quiz.scene).length; ++frame)
+      root.addFrameSteps(quiz.scene, frame, [&root, &reward = rewardOf(quiz)] { handParts(root, reward); });
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -467,7 +502,7 @@ app::RoomKind quizRoom() {
           [](engine::TimelineBuilder& root) {
             for (const auto& quiz : quizzes()) placeQuiz(root, quiz);
           },
-          nullptr};
+          openQuizzes};
 }
 
 }  // namespace lessons

@@ -34,6 +34,10 @@ class RootTimeline : public app::Root {
   void sound_fals() override;
   void sound_win() override;
 
+  void setMenuTune(bool playing) override;
+  void rewindCompanion() override;
+  void rewindNarration() override;
+
   // Advertising (shell/advertising.cpp).
   void bannerSetUp();
   void AdMob_setVisibility_T() override;
