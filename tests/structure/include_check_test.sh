@@ -2,9 +2,7 @@
 # The include check on small trees: a clean one passes; each planted fault fails it.
 set -uo pipefail
 check="$(dirname "$0")/include_check.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
+source "$(dirname "$0")/fixture_trees.sh"
 
 # tree NAME: a clean tree in $work/NAME; then plant faults by writing files into it.
 tree() {
@@ -18,18 +16,6 @@ tree() {
   printf '#include "lessons/lesson.h"\n#include "games/memory/game.h"\n' >"$t/shell/rooms.cpp"
   echo '#include "shell/rooms.h"' >"$t/host/main.cpp"
   echo "$t"
-}
-
-expect() {  # expect pass|fail NAME
-  local want=$1 name=$2 got=pass
-  "$check" "$work/$name" >"$work/$name.out" 2>&1 || got=fail
-  if [ "$got" != "$want" ]; then
-    echo "FAILED: $name: expected $want, got $got"
-    cat "$work/$name.out"
-    failed=1
-  else
-    echo "ok: $name ($want)"
-  fi
 }
 
 tree clean >/dev/null
