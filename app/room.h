@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -75,6 +76,11 @@ struct RootPart {
   T& on(Root& root) const { return root.template child<T>(name); }
   // The same, or nullptr.
   T* findOn(Root& root) const { return dynamic_cast<T*>(root.findChild(name)); }
+  // Places it on the root timeline's absolute frames [first, last].
+  void place(engine::TimelineBuilder& root, int first, int last, engine::Factory make,
+             engine::Transform at = {}) const {
+    root.place(depth, std::string(name), first, last, std::move(make), at);
+  }
 };
 
 // A room's state on one root.

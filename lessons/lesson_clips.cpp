@@ -140,8 +140,7 @@ TapClip::TapClip(const TapMember& member, std::shared_ptr<const engine::Timeline
     onClick(*this, "a", [this](engine::Event& e) { aa(e); });
   });
   if (member_.actionFrame) {
-    addFrameScript(member_.actionFrame,
-                   [this] { inCompanion(*this, "aa").gotoAndPlay(member_.actionFrom); });
+    addFrameScript(member_.actionFrame, [this] { inCompanion(*this, "aa").gotoAndPlay(member_.actionFrom); });
   }
 }
 

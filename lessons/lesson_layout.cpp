@@ -659,15 +659,18 @@ art::Face arrowFace(bool next) {
 void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const ContentRow& row, int at,
                  bool scratch) {
   auto place = [&](const app::RootPart<>& part, engine::Factory make, engine::Point where) {
-    root.place(part.depth, std::string(part.name), at, at, std::move(make), {where.x, where.y});
+    part.place(root, at, at, std::move(make), {where.x, where.y});
   };
   std::string key(row.key);
   if (lesson.tracing) {
     // On a scratch screen the card's own hand shows where to rub; `a1` stays, drawing nothing,
     // for the narration that starts it.
-    place(kPictures[0], scratch ? pictureClip("RubHint", engine::TimelineBuilder(40).build()) : rubHint(), kHintAt);
+    place(kPictures[0], scratch ? pictureClip("RubHint", engine::TimelineBuilder(40).build()) : rubHint(),
+          kHintAt);
     if (!scratch) {
-      place(kCompanion, pictureClip("Card_" + key, engine::TimelineBuilder(1).place(1, "", 1, 1, subjectLook(row, false)).build()),
+      place(kCompanion,
+            pictureClip("Card_" + key,
+                        engine::TimelineBuilder(1).place(1, "", 1, 1, subjectLook(row, false)).build()),
             kSubjectAt);
     }
     return;
@@ -678,7 +681,8 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
       const char* members[] = {"sprite100_OverDown__494", "Symbol1copy10_588", "sprite137_OverDown__272"};
       for (int k = 0; k < 3; ++k) {
         const Thing& thing = row.things[k];
-        place(kPictures[k], pictureClip("Picture_" + std::string(thing.word), comesIn(tappableThing(thing, members[k]))),
+        place(kPictures[k],
+              pictureClip("Picture_" + std::string(thing.word), comesIn(tappableThing(thing, members[k]))),
               kThingsAt[k]);
       }
       break;
@@ -713,14 +717,14 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
 void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson, std::span<const ContentRow> rows) {
   int chooser = app::at(root, lesson.scene, 3);
   const NarrationMember& narration = chooserNarrationOf(lesson);
-  root.place(kNarration.depth, std::string(kNarration.name), chooser, chooser, [&narration, timeline = narrationTimeline(narration)] {
+  kNarration.place(root, chooser, chooser, [&narration, timeline = narrationTimeline(narration)] {
     return std::make_shared<NarrationClip>(narration, timeline);
   });
   bool toStart = lesson.kind == ContentKind::Colour || lesson.kind == ContentKind::Shape;
-  root.place(kCompanion.depth, std::string(kCompanion.name), chooser, chooser,
-             oneShot(toStart ? "Symbol237copy2_1891" : "Symbol18710_2019",
-                     bubbleTimeline(toStart ? 92 : 89, toStart)),
-             {kHelperAt.x, kHelperAt.y});
+  kCompanion.place(root, chooser, chooser,
+                   oneShot(toStart ? "Symbol237copy2_1891" : "Symbol18710_2019",
+                           bubbleTimeline(toStart ? 92 : 89, toStart)),
+                   {kHelperAt.x, kHelperAt.y});
   root.place(kCompanionDepth + 1, "", chooser, chooser, helperSprout(), {kHelperAt.x, kHelperAt.y});
   if (!lesson.tracing) {
     engine::Factory toy;
@@ -733,7 +737,7 @@ void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson, std:
         break;
       case ContentKind::Colour:
         toy = oneShot("Symbol5copy2_1885", toyTimeline(2, "artist-palette", "paintbrush", 2));
-        root.place(kRainbow.depth, std::string(kRainbow.name), chooser, chooser, rainbowSweep(), {kToyAt.x - 150, kToyAt.y});
+        kRainbow.place(root, chooser, chooser, rainbowSweep(), {kToyAt.x - 150, kToyAt.y});
         break;
       case ContentKind::Shape:
         toy = oneShot("Symbol361_2026", toyTimeline(2, "wrapped-gift", "sparkles", 2));
@@ -757,7 +761,7 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
   auto rows = rowsOf(lesson.kind);
   if (mine(2)) {
     int intro = app::at(root, scene, 2);
-    root.place(kIntro.depth, std::string(kIntro.name), intro, intro, [&lesson, timeline = introTimeline(lesson)] {
+    kIntro.place(root, intro, intro, [&lesson, timeline = introTimeline(lesson)] {
       return std::make_shared<IntroClip>(lesson, timeline);
     });
   }
@@ -768,7 +772,7 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
     if (!mine(frame)) continue;
     int at = app::at(root, scene, frame);
     const NarrationMember& narration = narrationOf(lesson, row);
-    root.place(kNarration.depth, std::string(kNarration.name), at, at, [&narration, timeline = narrationTimeline(narration)] {
+    kNarration.place(root, at, at, [&narration, timeline = narrationTimeline(narration)] {
       return std::make_shared<NarrationClip>(narration, timeline);
     });
     placeScreen(root, lesson, row, at, app::laidOutBy(facts, app::RoomId::Scratch, frame));

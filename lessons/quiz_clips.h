@@ -25,12 +25,12 @@ class OneShot;
 // that use them as the root enters the screen; the parts stand there as long as those clips, or
 // longer (the mascot stands on every step). A part the screen does not place is null.
 struct QuizParts {
-  QuizQuestion* question = nullptr;        // `a`
-  AnswerHalo* halo = nullptr;              // `o`
+  QuizQuestion* question = nullptr;           // `a`
+  AnswerHalo* halo = nullptr;                 // `o`
   engine::MovieClip* wrongAnswers = nullptr;  // `no`
-  QuizReward* reward = nullptr;            // `w` or `ss`
-  OneShot* mascot = nullptr;               // `n`
-  OneShot* fireworks = nullptr;            // `ss3`
+  QuizReward* reward = nullptr;               // `w` or `ss`
+  OneShot* mascot = nullptr;                  // `n`
+  OneShot* fireworks = nullptr;               // `ss3`
 };
 
 // A clip that drives other parts of its screen.

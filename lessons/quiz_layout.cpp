@@ -35,13 +35,6 @@ const app::RootPart<QuizReward>& rewardOf(const Quiz& quiz) {
   return quiz.right == RightKind::Letters ? kLetterReward : kNumberReward;
 }
 
-// A quiz part placed on the root's absolute frames [first, last].
-template <class T>
-void placePart(engine::TimelineBuilder& root, const app::RootPart<T>& part, int first, int last, engine::Factory make,
-               Transform at = {}) {
-  root.place(part.depth, std::string(part.name), first, last, std::move(make), at);
-}
-
 constexpr Point kQuestionAt{760, 110};
 // Right of the answers, four of them included.
 constexpr Point kMascotAt{1200, 640};
@@ -422,8 +415,8 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
   const Row row = answerRow(step);
   const std::vector<int> order = answerOrder(step, k);
 
-  placePart(
-      root, kQuestion, frame, frame,
+  kQuestion.place(
+      root, frame, frame,
       [voice = step.voice, look = questionLook(step)] { return std::make_shared<QuizQuestion>(voice, look); },
       {kQuestionAt.x, kQuestionAt.y});
 
@@ -434,8 +427,8 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
     const Point at = answerAt(step, slot);
     const art::Face face = answerFace(step.answers[index], row.size, k * 3 + slot);
     if (index == 0) {
-      placePart(root, kHalo, frame, frame, [look = haloLook(row.size)] { return std::make_shared<AnswerHalo>(look); },
-                {at.x, at.y});
+      kHalo.place(root, frame, frame,
+                  [look = haloLook(row.size)] { return std::make_shared<AnswerHalo>(look); }, {at.x, at.y});
       root.place(
           kRightDepth, "", frame, frame,
           [kind = quiz.right, look = rightLook(face)] { return std::make_shared<RightAnswer>(kind, look); },
@@ -448,28 +441,30 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
                   {at.x, at.y});
     }
   }
-  placePart(root, kWrongAnswers, frame, frame, [look = wrong.build()] {
+  kWrongAnswers.place(root, frame, frame, [look = wrong.build()] {
     auto answers = std::make_shared<engine::MovieClip>("QuizWrongAnswers", look);
     answers->addFrameScript(1, [raw = answers.get()] { raw->stop(); });
     return answers;
   });
 
-  placePart(root, rewardOf(quiz), frame, frame, [look = rewardLook(k)] { return std::make_shared<QuizReward>(look); });
+  rewardOf(quiz).place(root, frame, frame,
+                       [look = rewardLook(k)] { return std::make_shared<QuizReward>(look); });
 }
 
 void placeQuiz(engine::TimelineBuilder& root, const Quiz& quiz) {
   const int steps = int(quiz.steps.size());
   for (int k = 0; k < steps; ++k) placeStep(root, quiz, k);
-  placePart(root, kMascot, app::at(root, quiz.scene, 2), app::at(root, quiz.scene, steps + 1),
-            [look = mascotLook()] { return std::make_shared<OneShot>("QuizMascot", look, true); },
-            {kMascotAt.x, kMascotAt.y});
+  kMascot.place(root, app::at(root, quiz.scene, 2), app::at(root, quiz.scene, steps + 1),
+                [look = mascotLook()] { return std::make_shared<OneShot>("QuizMascot", look, true); },
+                {kMascotAt.x, kMascotAt.y});
 
   const int win = app::at(root, quiz.scene, steps + 2);
   root.place(kWinDepth, "", win, win, [look = winLook()] { return std::make_shared<QuizWin>(look); });
   // The end of a quiz is a natural break: an interstitial may be offered there.
   app::placeWaitPanel(root, win);
-  placePart(root, kFireworks, win, win,
-            [look = fireworksLook()] { return std::make_shared<OneShot>("QuizFireworks", look, true); });
+  kFireworks.place(root, win, win, [look = fireworksLook()] {
+    return std::make_shared<OneShot>("QuizFireworks", look, true);
+  });
 }
 
 // Hands the parts of the screen shown to the clips on it that drive them: those on the root,

@@ -253,11 +253,11 @@ void placeConnectDots(engine::TimelineBuilder& root) {
     const DotsPicture& p = all[i];
     int frame = app::at(root, SceneId::Dots, p.frame);
     int lines = int(p.dots.size());
-    root.place(p.start->clip.depth, std::string(p.start->clip.name), frame, frame,
-               [&p, lines, timeline = dotsTimeline(p)] {
-                 return std::make_shared<ConnectDots>(std::string(p.className), lines, timeline);
-               },
-               {p.centre.x, p.centre.y});
+    p.start->clip.place(root, frame, frame,
+                        [&p, lines, timeline = dotsTimeline(p)] {
+                          return std::make_shared<ConnectDots>(std::string(p.className), lines, timeline);
+                        },
+                        {p.centre.x, p.centre.y});
     const DotsStart& start = *p.start;
     root.place(kStartDepth, "", frame, frame,
                [&start, look = startLook(p.frame == 2 ? 120 : 150)] {

@@ -67,8 +67,9 @@ struct DotsStart {
   app::RootPart<> clip;
 };
 inline constexpr DotsStart kDotsStarts[] = {
-    {"_0001_1695", {"az", kDotsDepth}},  {"_0002_1718", {"az2", kDotsDepth}}, {"_0003_1828", {"az3", kDotsDepth}},
-    {"_0004_1728", {"az4", kDotsDepth}}, {"_0005_1736", {"az5", kDotsDepth}},
+    {"_0001_1695", {"az", kDotsDepth}},  {"_0002_1718", {"az2", kDotsDepth}},
+    {"_0003_1828", {"az3", kDotsDepth}}, {"_0004_1728", {"az4", kDotsDepth}},
+    {"_0005_1736", {"az5", kDotsDepth}},
 };
 
 class DotsStartButton : public engine::MovieClip {

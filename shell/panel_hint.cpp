@@ -90,9 +90,8 @@ Symbol33bnjjj_25::Symbol33bnjjj_25() : MovieClip("Symbol33bnjjj_25", starterTime
 
 Symbol33hintsxxx_26::Symbol33hintsxxx_26() : MovieClip("Symbol33hintsxxx_26", hintTimeline()) {
   addFrameScript(1, [this] { stop(); });
-  addFrameScript(kShowHandFrame, [this] {
-    kExitPanel.on(app::rootOf(*this)).child("h1nt12").setVisible(true);
-  });
+  addFrameScript(kShowHandFrame,
+                 [this] { kExitPanel.on(app::rootOf(*this)).child("h1nt12").setVisible(true); });
 }
 
 }  // namespace shell

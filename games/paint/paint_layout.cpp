@@ -23,7 +23,7 @@ void placePages(engine::TimelineBuilder& root) {
     for (int frame = span.first; frame <= span.last; ++frame) {
       const std::string_view item = navigation::itemPicture(scene->id, frame - 3);
       const int at = app::at(root, scene->id, frame);
-      root.place(kPaintPage.depth, std::string(kPaintPage.name), at, at, [item] { return std::make_shared<paint::PaintPage>(pictureOf(item)); });
+      kPaintPage.place(root, at, at, [item] { return std::make_shared<paint::PaintPage>(pictureOf(item)); });
     }
   }
 }

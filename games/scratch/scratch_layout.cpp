@@ -25,9 +25,9 @@ void placeScratchScreens(engine::TimelineBuilder& root) {
     if (!app::laidOutBy(app::scene(scene), app::RoomId::Scratch, frame)) continue;
     const ScratchMember& member = kScratchMembers[k];
     const int at = app::at(root, scene, frame);
-    root.place(kScratchClip.depth, std::string(kScratchClip.name), at, at,
-               [&member, k] { return std::make_shared<ScratchRevealClip>(member, timelineOf(k)); },
-               {scratch_art::kClipAt.x, scratch_art::kClipAt.y});
+    kScratchClip.place(root, at, at,
+                       [&member, k] { return std::make_shared<ScratchRevealClip>(member, timelineOf(k)); },
+                       {scratch_art::kClipAt.x, scratch_art::kClipAt.y});
   }
 }
 
