@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
+#include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
@@ -58,6 +59,12 @@ class Root : public engine::MovieClip {
   static constexpr int kAdReady = 111;  // adReadyMark when a test found an interstitial loaded
   int adReadyMark = 0;                  // "ReadyAdOk" in the driver's fields
 
+  // The menu tune of the screen shown: playing (its clip on frame 2) or silent (on frame 1).
+  virtual void setMenuTune(bool playing) = 0;
+  // The lesson screen's companion clip, and its narration, put back to rest at their frame 1.
+  virtual void rewindCompanion() = 0;
+  virtual void rewindNarration() = 0;
+
   // Steps that the frame of the scene runs after the scene's own entry steps.
   virtual void addFrameSteps(SceneId scene, int frame, std::function<void()> steps) = 0;
 
@@ -72,6 +79,23 @@ class Root : public engine::MovieClip {
 
  protected:
   virtual std::vector<Room*> rooms() = 0;
+};
+
+// A child that a room places on the root, named once beside its depth. A clip that must find
+// such a child on the frame shown asks the part; the instance name is what the driver shows.
+template <class T = engine::MovieClip>
+struct RootPart {
+  std::string_view name;
+  int depth;
+  // The instance the frame shown places; a StepFailure when it places none.
+  T& on(Root& root) const { return root.template child<T>(name); }
+  // The same, or nullptr.
+  T* findOn(Root& root) const { return dynamic_cast<T*>(root.findChild(name)); }
+  // Places it on the root timeline's absolute frames [first, last].
+  void place(engine::TimelineBuilder& root, int first, int last, engine::Factory make,
+             engine::Transform at = {}) const {
+    root.place(depth, std::string(name), first, last, std::move(make), at);
+  }
 };
 
 // A room's state on one root.

@@ -2,23 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <map>
 #include <vector>
 #include <stdexcept>
 
 #include "app/room.h"
 #include "engine/runtime.h"
+#include "lessons/lessons_room.h"
 
 namespace lessons {
 
 namespace {
 
-// The clip at the path of instance names from the root, looked up now.
-engine::MovieClip& fromRoot(const engine::DisplayObject& from, std::initializer_list<std::string_view> path) {
-  engine::MovieClip* clip = &app::rootOf(from);
-  for (std::string_view name : path) clip = &clip->child<engine::MovieClip>(name);
-  return *clip;
+// The part on the frame the root of `from` shows, looked up now.
+engine::MovieClip& partOf(const engine::DisplayObject& from, const app::RootPart<>& part) {
+  return part.on(app::rootOf(from));
+}
+
+// The child of the root's companion clip, looked up now.
+engine::MovieClip& inCompanion(const engine::DisplayObject& from, std::string_view name) {
+  return partOf(from, kCompanion).child<engine::MovieClip>(name);
 }
 
 void onClick(engine::MovieClip& owner, std::string_view child, std::function<void(engine::Event&)> run) {
@@ -57,8 +60,8 @@ NarrationClip::NarrationClip(const NarrationMember& member, std::shared_ptr<cons
     : MovieClip(std::string(member.className), std::move(timeline)) {
   addFrameScript(1, [this] { stop(); });
   for (const Cue& cue : member.cues()) {
-    std::string_view target = cue.target;
-    addFrameScript(cue.frame, [this, target] { fromRoot(*this, {target}).gotoAndPlay(2); });
+    const app::RootPart<>& target = cuedPart(cue.target);
+    addFrameScript(cue.frame, [this, &target] { partOf(*this, target).gotoAndPlay(2); });
   }
 }
 
@@ -80,9 +83,9 @@ ChainClip::ChainClip(std::shared_ptr<const engine::Timeline> timeline)
   // A count started again first puts every part back to rest, the last one too, which rests lit
   // on its last frame once it has run.
   addFrameScript(2, [this] {
-    for (std::string_view part : {"a1", "a2", "a3"}) fromRoot(*this, {"a", part}).gotoAndStop(1);
+    for (std::string_view part : {"a1", "a2", "a3"}) inCompanion(*this, part).gotoAndStop(1);
   });
-  addFrameScript(kStartsFirstPart, [this] { fromRoot(*this, {"a", "a1"}).gotoAndPlay(2); });
+  addFrameScript(kStartsFirstPart, [this] { inCompanion(*this, "a1").gotoAndPlay(2); });
   addFrameScript(kRestsAt, [this] { gotoAndStop(1); });
 }
 
@@ -91,7 +94,7 @@ ChainPart::ChainPart(const ChainPartMember& member, std::shared_ptr<const engine
   addFrameScript(1, [this] { stop(); });
   std::string_view next = member.next;
   addFrameScript(member.handsOverAt, [this, next] {
-    fromRoot(*this, {"a", next}).gotoAndPlay(2);
+    inCompanion(*this, next).gotoAndPlay(2);
     gotoAndStop(1);
   });
 }
@@ -121,9 +124,9 @@ CountingClip::CountingClip(const CountingMember& member, std::shared_ptr<const e
   for (const auto& [frame, objects] : startsAt) {
     addFrameScript(frame, [this, frame, objects] {
       if (frame == 2) {
-        for (int k = 0; k < member_.count; ++k) fromRoot(*this, {"a", countedName(k)}).gotoAndStop(1);
+        for (int k = 0; k < member_.count; ++k) inCompanion(*this, countedName(k)).gotoAndStop(1);
       }
-      for (int k : objects) fromRoot(*this, {"a", countedName(k)}).gotoAndPlay(2);
+      for (int k : objects) inCompanion(*this, countedName(k)).gotoAndPlay(2);
     });
   }
 }
@@ -137,8 +140,7 @@ TapClip::TapClip(const TapMember& member, std::shared_ptr<const engine::Timeline
     onClick(*this, "a", [this](engine::Event& e) { clicked(e); });
   });
   if (member_.actionFrame) {
-    addFrameScript(member_.actionFrame,
-                   [this] { fromRoot(*this, {"a", "aa"}).gotoAndPlay(member_.actionFrom); });
+    addFrameScript(member_.actionFrame, [this] { inCompanion(*this, "aa").gotoAndPlay(member_.actionFrom); });
   }
 }
 
@@ -174,10 +176,10 @@ void TapClip::clicked(engine::Event&) {
     other->stopFrameSounds();
     other->gotoAndStop(1);
   }
-  if (member_.rewindsNarration) fromRoot(*this, {"ss"}).gotoAndStop(1);
-  if (member_.rewindsCompanion) fromRoot(*this, {"a"}).gotoAndStop(1);
+  if (member_.rewindsNarration) partOf(*this, kNarration).gotoAndStop(1);
+  if (member_.rewindsCompanion) partOf(*this, kCompanion).gotoAndStop(1);
   if (member_.startsCompanion) {
-    fromRoot(*this, {"a"}).gotoAndPlay(2);
+    partOf(*this, kCompanion).gotoAndPlay(2);
     return;
   }
   gotoAndPlay(2);
@@ -208,11 +210,11 @@ OneShotClip::OneShotClip(const OneShotMember& member, std::shared_ptr<const engi
       }
     });
   });
-  if (member_.playsSx) addFrameScript(2, [this] { fromRoot(*this, {"sx"}).play(); });
+  if (member_.playsSx) addFrameScript(2, [this] { partOf(*this, kRainbow).play(); });
   if (member_.stopsAt) {
     addFrameScript(member_.stopsAt, [this] {
       stop();
-      if (member_.handsOverToNarration) fromRoot(*this, {"ss"}).gotoAndPlay(2);
+      if (member_.handsOverToNarration) partOf(*this, kNarration).gotoAndPlay(2);
     });
   }
 }

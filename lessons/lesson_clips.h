@@ -10,8 +10,9 @@
 #include "lessons/lesson_content.h"
 
 // The clip kinds of the lesson screens. Each kind is one class; families of like clips are one
-// class and a table of members. Every step finds the clips it addresses from the root, by
-// instance names, at the moment it runs: a name missing from the frame shown ends the step.
+// class and a table of members. Every step finds the clips it addresses from the root at the
+// moment it runs, through the parts that lessons_room.h names: a part missing from the frame
+// shown ends the step.
 namespace lessons {
 
 // A lesson's intro, the root's `abc` on frame 2 of its scene: a title animation whose voice

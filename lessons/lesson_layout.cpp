@@ -15,7 +15,6 @@ namespace {
 namespace art = app::art;
 using navigation::kArrowDepth;
 using navigation::kCompanionDepth;
-using navigation::kScreenDepth;
 using navigation::kTileDepth;
 using navigation::placeJump;
 
@@ -659,27 +658,30 @@ art::Face arrowFace(bool next) {
 // screen that the scratch room does not lay out shows its letter or number card at rest.
 void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const ContentRow& row, int at,
                  bool scratch) {
-  auto place = [&](int depth, const char* name, engine::Factory make, engine::Point where) {
-    root.place(kCompanionDepth + depth, name, at, at, std::move(make), {where.x, where.y});
+  auto place = [&](const app::RootPart<>& part, engine::Factory make, engine::Point where) {
+    part.place(root, at, at, std::move(make), {where.x, where.y});
   };
   std::string key(row.key);
   if (lesson.tracing) {
     // On a scratch screen the card's own hand shows where to rub; `a1` stays, drawing nothing,
     // for the narration that starts it.
-    place(1, "a1", scratch ? pictureClip("RubHint", engine::TimelineBuilder(40).build()) : rubHint(), kHintAt);
+    place(kPictures[0], scratch ? pictureClip("RubHint", engine::TimelineBuilder(40).build()) : rubHint(),
+          kHintAt);
     if (!scratch) {
-      place(0, "a", pictureClip("Card_" + key, engine::TimelineBuilder(1).place(1, "", 1, 1, subjectLook(row, false)).build()),
+      place(kCompanion,
+            pictureClip("Card_" + key,
+                        engine::TimelineBuilder(1).place(1, "", 1, 1, subjectLook(row, false)).build()),
             kSubjectAt);
     }
     return;
   }
   switch (row.kind) {
     case ContentKind::Letter: {
-      place(0, "a", letterCompanion(row), kSubjectAt);
+      place(kCompanion, letterCompanion(row), kSubjectAt);
       const char* members[] = {"sprite100_OverDown__494", "Symbol1copy10_588", "sprite137_OverDown__272"};
       for (int k = 0; k < 3; ++k) {
         const Thing& thing = row.things[k];
-        place(1 + k, ("a" + std::to_string(k + 1)).c_str(),
+        place(kPictures[k],
               pictureClip("Picture_" + std::string(thing.word), comesIn(tappableThing(thing, members[k]))),
               kThingsAt[k]);
       }
@@ -690,14 +692,14 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
       Thing name{row.word, "", row.nameSound, row.nameFrames, 0};
       auto numeral = tapClip(five ? "Symbol2_594" : "rrr1_580",
                              tapTimeline(subjectLook(row, false), subjectLook(row, true), name.sound, name.frames));
-      place(1, "a1", pictureClip("Numeral_" + key, comesIn(numeral)), {400, 230});
+      place(kPictures[0], pictureClip("Numeral_" + key, comesIn(numeral)), {400, 230});
       const Thing& counted = row.things[0];
       int n = std::stoi(key);
       auto group = tapClip(ten ? "sprite150_OverDown__526" : "Symbol124_297",
                            tapTimeline(groupLook(counted, n, false), groupLook(counted, n, true), counted.sound,
                                        counted.frames));
-      place(2, "a2", pictureClip("Picture_" + key, comesIn(group)), {400, 480});
-      place(0, "a", countingCompanion(row), kCountingAt);
+      place(kPictures[1], pictureClip("Picture_" + key, comesIn(group)), {400, 480});
+      place(kCompanion, countingCompanion(row), kCountingAt);
       break;
     }
     case ContentKind::Colour:
@@ -705,8 +707,8 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
       Thing name{row.word, "", row.nameSound, row.nameFrames, 0};
       auto subject = tapClip("_03copy3_569",
                              tapTimeline(subjectLook(row, false), subjectLook(row, true), name.sound, name.frames));
-      place(1, "a1", pictureClip("Subject_" + key, comesIn(subject)), kSubjectAt);
-      place(0, "a", thingsCompanion(row), kThingsAt[1]);
+      place(kPictures[0], pictureClip("Subject_" + key, comesIn(subject)), kSubjectAt);
+      place(kCompanion, thingsCompanion(row), kThingsAt[1]);
       break;
     }
   }
@@ -715,14 +717,14 @@ void placeScreen(engine::TimelineBuilder& root, const LessonScene& lesson, const
 void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson, std::span<const ContentRow> rows) {
   int chooser = app::at(root, lesson.scene, app::chooserFrame(lesson.scene));
   const NarrationMember& narration = chooserNarrationOf(lesson);
-  root.place(kScreenDepth, "ss", chooser, chooser, [&narration, timeline = narrationTimeline(narration)] {
+  kNarration.place(root, chooser, chooser, [&narration, timeline = narrationTimeline(narration)] {
     return std::make_shared<NarrationClip>(narration, timeline);
   });
   bool toStart = lesson.kind == ContentKind::Colour || lesson.kind == ContentKind::Shape;
-  root.place(kCompanionDepth, "a", chooser, chooser,
-             oneShot(toStart ? "Symbol237copy2_1891" : "Symbol18710_2019",
-                     bubbleTimeline(toStart ? 92 : 89, toStart)),
-             {kHelperAt.x, kHelperAt.y});
+  kCompanion.place(root, chooser, chooser,
+                   oneShot(toStart ? "Symbol237copy2_1891" : "Symbol18710_2019",
+                           bubbleTimeline(toStart ? 92 : 89, toStart)),
+                   {kHelperAt.x, kHelperAt.y});
   root.place(kCompanionDepth + 1, "", chooser, chooser, helperSprout(), {kHelperAt.x, kHelperAt.y});
   if (!lesson.tracing) {
     engine::Factory toy;
@@ -735,7 +737,7 @@ void placeChooser(engine::TimelineBuilder& root, const LessonScene& lesson, std:
         break;
       case ContentKind::Colour:
         toy = oneShot("Symbol5copy2_1885", toyTimeline(2, "artist-palette", "paintbrush", 2));
-        root.place(kCompanionDepth + 3, "sx", chooser, chooser, rainbowSweep(), {kToyAt.x - 150, kToyAt.y});
+        kRainbow.place(root, chooser, chooser, rainbowSweep(), {kToyAt.x - 150, kToyAt.y});
         break;
       case ContentKind::Shape:
         toy = oneShot("Symbol361_2026", toyTimeline(2, "wrapped-gift", "sparkles", 2));
@@ -759,7 +761,7 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
   auto rows = rowsOf(lesson.kind);
   if (mine(app::kIntroFrame)) {
     int intro = app::at(root, scene, app::kIntroFrame);
-    root.place(kScreenDepth, "abc", intro, intro, [&lesson, timeline = introTimeline(lesson)] {
+    kIntro.place(root, intro, intro, [&lesson, timeline = introTimeline(lesson)] {
       return std::make_shared<IntroClip>(lesson, timeline);
     });
   }
@@ -770,7 +772,7 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
     if (!mine(frame)) continue;
     int at = app::at(root, scene, frame);
     const NarrationMember& narration = narrationOf(lesson, row);
-    root.place(kScreenDepth, "ss", at, at, [&narration, timeline = narrationTimeline(narration)] {
+    kNarration.place(root, at, at, [&narration, timeline = narrationTimeline(narration)] {
       return std::make_shared<NarrationClip>(narration, timeline);
     });
     placeScreen(root, lesson, row, at, app::laidOutBy(facts, app::RoomId::Scratch, frame));
@@ -783,6 +785,18 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
   }
 }
 
+// Entering a lesson's intro plays it from frame 2, and entering any later frame of the lesson
+// plays that screen's narration from frame 2.
+std::unique_ptr<app::Room> startLessons(app::Root& root) {
+  for (const auto& s : app::scenes()) {
+    if (s.pattern != app::EntryPattern::Lesson) continue;
+    root.addFrameSteps(s.id, 2, [&root] { kIntro.on(root).gotoAndPlay(2); });
+    for (int frame = 3; frame <= s.length; ++frame)
+      root.addFrameSteps(s.id, frame, [&root] { kNarration.on(root).gotoAndPlay(2); });
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 app::RoomKind lessonsRoom() {
@@ -791,7 +805,7 @@ app::RoomKind lessonsRoom() {
           [](engine::TimelineBuilder& root) {
             for (const auto& lesson : kLessonScenes) placeLesson(root, lesson);
           },
-          nullptr};
+          startLessons};
 }
 
 }  // namespace lessons

@@ -12,8 +12,15 @@ constexpr const char* kTryAgain = "try_again";
 
 // Once its voice has been stopped, the mascot's "try again" is not left showing over what is said
 // next (the praise, the question again).
-void restMascot(app::Root& root) {
-  if (auto* mascot = dynamic_cast<engine::MovieClip*>(root.findChild("n"))) mascot->gotoAndStop(1);
+void restMascot(const QuizParts& parts) {
+  if (parts.mascot) parts.mascot->gotoAndStop(1);
+}
+
+// The part the screen shown places; a StepFailure when it places none.
+template <class T>
+T& held(T* part, const char* role) {
+  if (!part) throw engine::StepFailure(std::string("no ") + role + " on the quiz screen shown");
+  return *part;
 }
 
 void onClickOf(engine::MovieClip& owner, const char* child, std::function<void(engine::Event&)> run) {
@@ -32,16 +39,11 @@ RightAnswer::RightAnswer(RightKind kind, std::shared_ptr<const engine::Timeline>
 }
 
 void RightAnswer::clicked(engine::Event&) {
-  app::Root& root = app::rootOf(*this);
   runtime().stopAllSounds();
   play();
-  if (kind_ == RightKind::Letters) {
-    root.child<engine::MovieClip>("o").gotoAndStop(2);
-    root.child<engine::MovieClip>("w").play();
-  } else {
-    root.child<engine::MovieClip>("ss").play();
-  }
-  restMascot(root);
+  if (kind_ == RightKind::Letters) held(parts_.halo, "halo").gotoAndStop(2);
+  held(parts_.reward, "reward").play();
+  restMascot(parts_);
 }
 
 WrongAnswer::WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline> look)
@@ -57,7 +59,7 @@ WrongAnswer::WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline>
 void WrongAnswer::clicked(engine::Event&) {
   gotoAndPlay(2);
   if (kind_ == WrongKind::WithMascot) {
-    app::rootOf(*this).child<engine::MovieClip>("n").play();
+    held(parts_.mascot, "mascot").play();
     return;
   }
   // A child who hammers the wrong answers hears one "try again" to its end, not a stammer of
@@ -69,14 +71,13 @@ QuizReward::QuizReward(std::shared_ptr<const engine::Timeline> look)
     : MovieClip("ارنبcopy2_2442", std::move(look)) {
   addFrameScript(1, [this] { stop(); });
   addFrameScript(2, [this] {
-    app::Root& root = app::rootOf(*this);
-    root.child("a").setVisible(false);
-    root.child("no").setVisible(false);
+    held(parts_.question, "question").setVisible(false);
+    held(parts_.wrongAnswers, "wrong answers").setVisible(false);
   });
   addFrameScript(kAdvanceFrame, [this] {
     app::Root& root = app::rootOf(*this);
-    root.child<engine::MovieClip>("o").gotoAndStop(1);
-    root.child("no").setVisible(true);
+    held(parts_.halo, "halo").gotoAndStop(1);
+    held(parts_.wrongAnswers, "wrong answers").setVisible(true);
     root.nextFrame();
     root.stop();
   });
@@ -84,8 +85,7 @@ QuizReward::QuizReward(std::shared_ptr<const engine::Timeline> look)
 
 QuizWin::QuizWin(std::shared_ptr<const engine::Timeline> look)
     : MovieClip("Symbolwinz5z_2473", std::move(look)) {
-  addFrameScript(kFireworksFrame,
-                 [this] { app::rootOf(*this).child<engine::MovieClip>("ss3").gotoAndPlay(2); });
+  addFrameScript(kFireworksFrame, [this] { held(parts_.fireworks, "fireworks").gotoAndPlay(2); });
   addFrameScript(kRestFrame, [this] { stop(); });
   addFrameScript(kLastFrame, [this] {
     app::Root& root = app::rootOf(*this);
@@ -128,7 +128,7 @@ QuizQuestion::QuizQuestion(std::string voice, std::shared_ptr<const engine::Time
 
 void QuizQuestion::clicked(engine::Event&) {
   runtime().stopAllSounds();
-  restMascot(app::rootOf(*this));
+  restMascot(parts_);
   runtime().playSound(voice_);
 }
 

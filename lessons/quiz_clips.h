@@ -16,9 +16,36 @@
 //   77     `o` to 1; `no` shown; the root one frame on: the next step
 namespace lessons {
 
+class QuizQuestion;
+class AnswerHalo;
+class QuizReward;
+class OneShot;
+
+// The parts of the quiz screen shown that its clips drive. The layout hands them to the clips
+// that use them as the root enters the screen; the parts stand there as long as those clips, or
+// longer (the mascot stands on every step). A part the screen does not place is null.
+struct QuizParts {
+  QuizQuestion* question = nullptr;           // `a`
+  AnswerHalo* halo = nullptr;                 // `o`
+  engine::MovieClip* wrongAnswers = nullptr;  // `no`
+  QuizReward* reward = nullptr;               // `w` or `ss`
+  OneShot* mascot = nullptr;                  // `n`
+  OneShot* fireworks = nullptr;               // `ss3`
+};
+
+// A clip that drives other parts of its screen.
+class UsesQuizParts {
+ public:
+  void useParts(const QuizParts& parts) { parts_ = parts; }
+
+ protected:
+  ~UsesQuizParts() = default;
+  QuizParts parts_;
+};
+
 // `s_abc1__2441` or `s_123_10_2523`: rests at frame 1 with its button `a`; a click stops all
 // sounds, plays its own animation (it grows and sparkles) and starts the reward.
-class RightAnswer : public engine::MovieClip {
+class RightAnswer : public engine::MovieClip, public UsesQuizParts {
  public:
   static constexpr int kFrames = 24;
   RightAnswer(RightKind kind, std::shared_ptr<const engine::Timeline> look);
@@ -30,7 +57,7 @@ class RightAnswer : public engine::MovieClip {
 
 // `actiosg_nocopy_2440` or `actiosg_no_1863`: rests at frame 1 with its button `a`; a click
 // plays its shake from frame 2 (and the mascot `n`, for the first kind) and the step stays open.
-class WrongAnswer : public engine::MovieClip {
+class WrongAnswer : public engine::MovieClip, public UsesQuizParts {
  public:
   static constexpr int kFrames = 16;
   WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline> look);
@@ -41,7 +68,7 @@ class WrongAnswer : public engine::MovieClip {
 };
 
 // `ارنبcopy2_2442`, the reward and advance, as the root's `w` or `ss`.
-class QuizReward : public engine::MovieClip {
+class QuizReward : public engine::MovieClip, public UsesQuizParts {
  public:
   static constexpr int kAdvanceFrame = 77;
   explicit QuizReward(std::shared_ptr<const engine::Timeline> look);
@@ -50,7 +77,7 @@ class QuizReward : public engine::MovieClip {
 // `Symbolwinz5z_2473`, on a quiz's win frame: plays from its placing, starts the fireworks
 // `ss3` at frame 69 and stops at 141, where its button waits; the button plays it on, and at
 // 204 all sounds stop and the child is back on the quiz menu.
-class QuizWin : public engine::MovieClip {
+class QuizWin : public engine::MovieClip, public UsesQuizParts {
  public:
   static constexpr int kFireworksFrame = 69;
   static constexpr int kRestFrame = 141;
@@ -80,7 +107,7 @@ class AnswerHalo : public engine::MovieClip {
 
 // The question `a`: its words, and the things to count; it says the question as it comes on,
 // and again when the child taps it.
-class QuizQuestion : public engine::MovieClip {
+class QuizQuestion : public engine::MovieClip, public UsesQuizParts {
  public:
   QuizQuestion(std::string voice, std::shared_ptr<const engine::Timeline> look);
   void clicked(engine::Event& event);

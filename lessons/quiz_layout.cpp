@@ -20,14 +20,21 @@ using engine::Point;
 using engine::Transform;
 
 // Depths on the root, in the lessons' band over the navigation's corner buttons: behind the
-// answers the halo, over them the praise.
-constexpr int kQuestionDepth = 400;
-constexpr int kHaloDepth = 410;
+// answers the halo, over them the praise. The parts that clips drive are named here, the one
+// place that finds them on the root.
+constexpr app::RootPart<QuizQuestion> kQuestion{"a", 400};
+constexpr int kWinDepth = 400;
+constexpr app::RootPart<AnswerHalo> kHalo{"o", 410};
 constexpr int kRightDepth = 420;
-constexpr int kWrongDepth = 430;
-constexpr int kMascotDepth = 440;
-constexpr int kRewardDepth = 450;
-constexpr int kFireworksDepth = 460;
+constexpr app::RootPart<> kWrongAnswers{"no", 430};
+constexpr app::RootPart<OneShot> kMascot{"n", 440};
+constexpr app::RootPart<QuizReward> kLetterReward{"w", 450};
+constexpr app::RootPart<QuizReward> kNumberReward{"ss", 450};
+constexpr app::RootPart<OneShot> kFireworks{"ss3", 460};
+
+const app::RootPart<QuizReward>& rewardOf(const Quiz& quiz) {
+  return quiz.right == RightKind::Letters ? kLetterReward : kNumberReward;
+}
 
 constexpr Point kQuestionAt{760, 110};
 // Right of the answers, four of them included.
@@ -409,8 +416,8 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
   const Row row = answerRow(step);
   const std::vector<int> order = answerOrder(step, k);
 
-  root.place(
-      kQuestionDepth, "a", frame, frame,
+  kQuestion.place(
+      root, frame, frame,
       [voice = step.voice, look = questionLook(step)] { return std::make_shared<QuizQuestion>(voice, look); },
       {kQuestionAt.x, kQuestionAt.y});
 
@@ -421,8 +428,8 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
     const Point at = answerAt(step, slot);
     const art::Face face = answerFace(step.answers[index], row.size, k * 3 + slot);
     if (index == 0) {
-      root.place(kHaloDepth, "o", frame, frame,
-                 [look = haloLook(row.size)] { return std::make_shared<AnswerHalo>(look); }, {at.x, at.y});
+      kHalo.place(root, frame, frame,
+                  [look = haloLook(row.size)] { return std::make_shared<AnswerHalo>(look); }, {at.x, at.y});
       root.place(
           kRightDepth, "", frame, frame,
           [kind = quiz.right, look = rightLook(face)] { return std::make_shared<RightAnswer>(kind, look); },
@@ -435,32 +442,55 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
                   {at.x, at.y});
     }
   }
-  root.place(kWrongDepth, "no", frame, frame, [look = wrong.build()] {
+  kWrongAnswers.place(root, frame, frame, [look = wrong.build()] {
     auto answers = std::make_shared<engine::MovieClip>("QuizWrongAnswers", look);
     answers->addFrameScript(1, [raw = answers.get()] { raw->stop(); });
     return answers;
   });
 
-  const char* rewardName = quiz.right == RightKind::Letters ? "w" : "ss";
-  root.place(kRewardDepth, rewardName, frame, frame,
-             [look = rewardLook(k)] { return std::make_shared<QuizReward>(look); });
+  rewardOf(quiz).place(root, frame, frame,
+                       [look = rewardLook(k)] { return std::make_shared<QuizReward>(look); });
 }
 
 void placeQuiz(engine::TimelineBuilder& root, const Quiz& quiz) {
   const int steps = int(quiz.steps.size());
   for (int k = 0; k < steps; ++k) placeStep(root, quiz, k);
-  root.place(kMascotDepth, "n", app::at(root, quiz.scene, app::itemFrame(quiz.scene, 0)),
-             app::at(root, quiz.scene, app::itemFrame(quiz.scene, steps - 1)),
-             [look = mascotLook()] { return std::make_shared<OneShot>("QuizMascot", look, true); },
-             {kMascotAt.x, kMascotAt.y});
+  kMascot.place(root, app::at(root, quiz.scene, app::itemFrame(quiz.scene, 0)),
+                app::at(root, quiz.scene, app::itemFrame(quiz.scene, steps - 1)),
+                [look = mascotLook()] { return std::make_shared<OneShot>("QuizMascot", look, true); },
+                {kMascotAt.x, kMascotAt.y});
 
   // The win frame follows the steps, the scene's last.
   const int win = app::at(root, quiz.scene, app::scene(quiz.scene).length);
-  root.place(kQuestionDepth, "", win, win, [look = winLook()] { return std::make_shared<QuizWin>(look); });
+  root.place(kWinDepth, "", win, win, [look = winLook()] { return std::make_shared<QuizWin>(look); });
   // The end of a quiz is a natural break: an interstitial may be offered there.
   app::placeWaitPanel(root, win);
-  root.place(kFireworksDepth, "ss3", win, win,
-             [look = fireworksLook()] { return std::make_shared<OneShot>("QuizFireworks", look, true); });
+  kFireworks.place(root, win, win, [look = fireworksLook()] {
+    return std::make_shared<OneShot>("QuizFireworks", look, true);
+  });
+}
+
+// Hands the parts of the screen shown to the clips on it that drive them: those on the root,
+// and the wrong answers inside `no`.
+void handParts(app::Root& root, const app::RootPart<QuizReward>& reward) {
+  QuizParts parts{kQuestion.findOn(root), kHalo.findOn(root),   kWrongAnswers.findOn(root),
+                  reward.findOn(root),    kMascot.findOn(root), kFireworks.findOn(root)};
+  auto handTo = [&parts](const engine::Container& holder) {
+    for (const auto& child : holder.children()) {
+      if (auto* user = dynamic_cast<UsesQuizParts*>(child.get())) user->useParts(parts);
+    }
+  };
+  handTo(root);
+  if (parts.wrongAnswers) handTo(*parts.wrongAnswers);
+}
+
+// Every screen of a quiz, its steps and its win, hands its parts over as the root enters it.
+std::unique_ptr<app::Room> openQuizzes(app::Root& root) {
+  for (const auto& quiz : quizzes()) {
+    for (int frame = app::itemFrame(quiz.scene, 0); frame <= app::scene(quiz.scene).length; ++frame)
+      root.addFrameSteps(quiz.scene, frame, [&root, &reward = rewardOf(quiz)] { handParts(root, reward); });
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -471,7 +501,7 @@ app::RoomKind quizRoom() {
           [](engine::TimelineBuilder& root) {
             for (const auto& quiz : quizzes()) placeQuiz(root, quiz);
           },
-          nullptr};
+          openQuizzes};
 }
 
 }  // namespace lessons

@@ -18,7 +18,7 @@ using engine::Point;
 // A picture to join: its dots in order (the last joins back to the first), in units of
 // `radius` around its centre, and the colour it shows when it is done.
 struct DotsPicture {
-  std::string_view clip;
+  const DotsStart* start;
   std::string_view className;
   int frame;  // of the connect-the-dots scene
   Point centre;
@@ -40,8 +40,8 @@ std::vector<Point> star() {
 
 const std::vector<DotsPicture>& pictures() {
   static const std::vector<DotsPicture> table = {
-      {"az", "Dots_star", app::itemFrame(SceneId::Dots, 0), {620, 360}, 220, 0xFDD835, star(), {1110, 560}},
-      {"az2",
+      {&kDotsStarts[0], "Dots_star", app::itemFrame(SceneId::Dots, 0), {620, 360}, 220, 0xFDD835, star(), {1110, 560}},
+      {&kDotsStarts[1],
        "Dots_house",
        app::itemFrame(SceneId::Dots, 1),
        {620, 360},
@@ -49,7 +49,7 @@ const std::vector<DotsPicture>& pictures() {
        0xFF8A65,
        {{-0.62, 0.95}, {0.62, 0.95}, {0.62, -0.05}, {1.0, -0.05}, {0, -0.95}, {-1.0, -0.05}, {-0.62, -0.05}},
        {1110, 560}},
-      {"az3",
+      {&kDotsStarts[2],
        "Dots_fish",
        app::itemFrame(SceneId::Dots, 2),
        {620, 360},
@@ -66,7 +66,7 @@ const std::vector<DotsPicture>& pictures() {
         {0, 0.6},
         {0.55, 0.5}},
        {1110, 560}},
-      {"az4",
+      {&kDotsStarts[3],
        "Dots_heart",
        app::itemFrame(SceneId::Dots, 3),
        {620, 360},
@@ -84,7 +84,7 @@ const std::vector<DotsPicture>& pictures() {
         {-0.35, -0.85}},
        {1110, 560}},
       // The chooser's own small one: a kite of four dots to warm up on.
-      {"az5",
+      {&kDotsStarts[4],
        "Dots_kite",
        app::chooserFrame(SceneId::Dots),
        {540, 200},
@@ -254,13 +254,12 @@ void placeConnectDots(engine::TimelineBuilder& root) {
     const DotsPicture& p = all[i];
     int frame = app::at(root, SceneId::Dots, p.frame);
     int lines = int(p.dots.size());
-    root.place(kDotsDepth, std::string(p.clip), frame, frame,
-               [&p, lines, timeline = dotsTimeline(p)] {
-                 return std::make_shared<ConnectDots>(std::string(p.className), lines, timeline);
-               },
-               {p.centre.x, p.centre.y});
-    const DotsStart& start = *std::find_if(std::begin(kDotsStarts), std::end(kDotsStarts),
-                                           [&](const DotsStart& s) { return s.clip == p.clip; });
+    p.start->clip.place(root, frame, frame,
+                        [&p, lines, timeline = dotsTimeline(p)] {
+                          return std::make_shared<ConnectDots>(std::string(p.className), lines, timeline);
+                        },
+                        {p.centre.x, p.centre.y});
+    const DotsStart& start = *p.start;
     root.place(kStartDepth, "", frame, frame,
                [&start, look = startLook(p.frame == chooser ? 120 : 150)] {
                  return std::make_shared<DotsStartButton>(start, look);

@@ -166,7 +166,7 @@ void JumpButton::clicked(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   if (!root.room<NavigationRoom>().settledAt(runtime().tickCount(), kSettleTicks)) return;
   runtime().stopAllSounds();
-  if (target_.rewindsCompanion) root.child<engine::MovieClip>("a").gotoAndStop(1);
+  if (target_.rewindsCompanion) root.rewindCompanion();
   root.gotoAndStop(target_.frame, app::nameOf(target_.scene));
 }
 
@@ -187,7 +187,7 @@ DotsStartButton::DotsStartButton(const DotsStart& start, std::shared_ptr<const e
 void DotsStartButton::clicked(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   runtime().stopAllSounds();
-  root.child<engine::MovieClip>(start_.clip).play();
+  start_.clip.on(root).play();
 }
 
 SoundToggle::SoundToggle(std::shared_ptr<const engine::Timeline> looks)
@@ -206,13 +206,13 @@ void SoundToggle::turnSoundOff(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   runtime().stopAllSounds();
   gotoAndStop(2);
-  root.child<engine::MovieClip>("m").gotoAndStop(1);
+  root.setMenuTune(false);
 }
 
 void SoundToggle::turnSoundOn(engine::Event&) {
   app::Root& root = app::rootOf(*this);
   gotoAndStop(1);
-  root.child<engine::MovieClip>("m").gotoAndStop(2);
+  root.setMenuTune(true);
 }
 
 }  // namespace navigation

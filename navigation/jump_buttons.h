@@ -8,6 +8,7 @@
 
 #include "app/room.h"
 #include "engine/movie_clip.h"
+#include "navigation/navigation.h"
 
 namespace navigation {
 
@@ -63,11 +64,12 @@ class JumpButton : public engine::MovieClip {
 // sound and lets the clip play on from where it stands.
 struct DotsStart {
   std::string_view className;
-  std::string_view clip;
+  app::RootPart<> clip;
 };
 inline constexpr DotsStart kDotsStarts[] = {
-    {"_0001_1695", "az"},  {"_0002_1718", "az2"}, {"_0003_1828", "az3"},
-    {"_0004_1728", "az4"}, {"_0005_1736", "az5"},
+    {"_0001_1695", {"az", kDotsDepth}},  {"_0002_1718", {"az2", kDotsDepth}},
+    {"_0003_1828", {"az3", kDotsDepth}}, {"_0004_1728", {"az4", kDotsDepth}},
+    {"_0005_1736", {"az5", kDotsDepth}},
 };
 
 class DotsStartButton : public engine::MovieClip {
@@ -81,7 +83,7 @@ class DotsStartButton : public engine::MovieClip {
 };
 
 // The menu sound toggle: frame 1 is the sound-on look, frame 2 the sound-off look, each with
-// its clickable `a`. It drives the root's menu sound clip `m`.
+// its clickable `a`. It turns the root's menu tune off and on.
 class SoundToggle : public engine::MovieClip {
  public:
   // `looks` has two frames, each placing its own `a`.

@@ -2,6 +2,7 @@
 #include "engine/runtime.h"
 #include "shell/exit_panel.h"
 #include "shell/root_timeline.h"
+#include "shell/shell_room.h"
 
 namespace shell {
 
@@ -21,18 +22,18 @@ void RootTimeline::startUpFrame2() {
 
 // A button that already carries the handler keeps its one registration.
 void RootTimeline::armExitButton() {
-  child("exit_btn").addEventListener(engine::EventType::MouseDown, "fl_CloseWindow", this,
-                                     [this](engine::Event& e) { exitButtonPressed(e); });
+  kExitButton.on(*this).addEventListener(engine::EventType::MouseDown, "fl_CloseWindow", this,
+                                         [this](engine::Event& e) { exitButtonPressed(e); });
 }
 
 void RootTimeline::exitButtonPressed(engine::Event&) {
   runtime().stopAllSounds();
-  child<ExitPanel>("ExitClipe").open();
+  kExitPanel.on(*this).open();
   hideBanner();
 }
 
 void RootTimeline::sceneEntered() {
-  if (auto* panel = dynamic_cast<ExitPanel*>(findChild("ExitClipe"))) panel->sceneChanged();
+  if (auto* panel = kExitPanel.findOn(*this)) panel->sceneChanged();
 }
 
 // BACK never leaves the app: it goes home, and on the home screen it asks first. The key is
@@ -43,7 +44,7 @@ void RootTimeline::onKeyDown(engine::Event& event) {
   event.stopImmediatePropagation();
   if (keyGate != 0) return;
   if (currentFrameLabel() == app::kExitPanelLabel) {
-    auto& panel = child<ExitPanel>("ExitClipe");
+    auto& panel = kExitPanel.on(*this);
     if (panel.visible()) return;
     runtime().stopAllSounds();
     panel.open();

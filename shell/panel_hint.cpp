@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "shell/exit_panel_art.h"
+#include "shell/shell_room.h"
 
 namespace shell {
 
@@ -77,8 +78,8 @@ std::shared_ptr<const engine::Timeline> starterTimeline() {
 
 PanelHintStarter::PanelHintStarter() : MovieClip("Symbol33bnjjj_25", starterTimeline()) {
   addFrameScript(kStartFrame, [this] {
-    if (auto* root = dynamic_cast<engine::Container*>(this->root())) {
-      if (auto* panel = dynamic_cast<engine::Container*>(root->findChild("ExitClipe"))) {
+    if (auto* root = dynamic_cast<app::Root*>(this->root())) {
+      if (auto* panel = kExitPanel.findOn(*root)) {
         panel->child<engine::MovieClip>("h1nt1xxx2").gotoAndPlay(2);
         panel->child("h1nt12").setVisible(false);
       }
@@ -89,10 +90,8 @@ PanelHintStarter::PanelHintStarter() : MovieClip("Symbol33bnjjj_25", starterTime
 
 PanelHintHand::PanelHintHand() : MovieClip("Symbol33hintsxxx_26", hintTimeline()) {
   addFrameScript(1, [this] { stop(); });
-  addFrameScript(kShowHandFrame, [this] {
-    auto& root = dynamic_cast<engine::Container&>(*this->root());
-    root.child<engine::Container>("ExitClipe").child("h1nt12").setVisible(true);
-  });
+  addFrameScript(kShowHandFrame,
+                 [this] { kExitPanel.on(app::rootOf(*this)).child("h1nt12").setVisible(true); });
 }
 
 }  // namespace shell

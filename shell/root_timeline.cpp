@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime.h"
+#include "lessons/lessons_room.h"
 #include "shell/rooms.h"
+#include "shell/shell_room.h"
 
 namespace shell {
 
@@ -61,6 +63,12 @@ void RootTimeline::playWinSound() {
   runtime().playSound("win");
 }
 
+void RootTimeline::setMenuTune(bool playing) { kMenuTune.on(*this).gotoAndStop(playing ? 2 : 1); }
+
+void RootTimeline::rewindCompanion() { lessons::kCompanion.on(*this).gotoAndStop(1); }
+
+void RootTimeline::rewindNarration() { lessons::kNarration.on(*this).gotoAndStop(1); }
+
 void RootTimeline::addFrameSteps(app::SceneId scene, int frame, std::function<void()> steps) {
   steps_[{scene, frame}].push_back(std::move(steps));
 }
@@ -73,10 +81,6 @@ std::vector<app::Room*> RootTimeline::rooms() {
 
 // Each scene's entry steps, by its pattern; rooms add theirs after these.
 void RootTimeline::addEntrySteps() {
-  auto childTo2 = [this](const char* name, bool play) {
-    auto& clip = child<engine::MovieClip>(name);
-    play ? clip.gotoAndPlay(2) : clip.gotoAndStop(2);
-  };
   for (const auto& scene : app::scenes()) {
     auto on = [&](int frame, std::function<void()> steps) {
       addFrameSteps(scene.id, frame, std::move(steps));
@@ -91,9 +95,9 @@ void RootTimeline::addEntrySteps() {
         break;
       case EntryPattern::FirstMenu:
         on(1, [this] { hideBanner(); });
-        on(2, [this, childTo2] {
+        on(2, [this] {
           stop();
-          childTo2("m", false);
+          setMenuTune(true);
           hideBanner();
           keyGate = 0;
           armExitButton();
@@ -101,33 +105,29 @@ void RootTimeline::addEntrySteps() {
         });
         break;
       case EntryPattern::Home:
-        on(2, [this, childTo2] {
+        on(2, [this] {
           keyGate = 0;
           armExitButton();
           stop();
-          childTo2("m", false);
+          setMenuTune(true);
           showWaitingBanner();
         });
         break;
       case EntryPattern::Lesson:
         on(1, [this] { hideBanner(); });
-        on(2, [this, childTo2] {
+        on(2, [this] {
           hideBanner();
           stop();
-          childTo2("abc", true);
         });
-        onLater([this, childTo2] {
-          stop();
-          childTo2("ss", true);
-        });
+        onLater([this] { stop(); });
         break;
       case EntryPattern::Menu:
       case EntryPattern::Chooser:
         on(1, [this] { hideBanner(); });
-        on(2, [this, childTo2] {
+        on(2, [this] {
           hideBanner();
           stop();
-          childTo2("m", false);
+          setMenuTune(true);
         });
         if (scene.pattern == EntryPattern::Chooser) onLater([this] { stop(); });
         break;

@@ -34,6 +34,10 @@ class RootTimeline : public app::Root {
   void playWrongSound() override;
   void playWinSound() override;
 
+  void setMenuTune(bool playing) override;
+  void rewindCompanion() override;
+  void rewindNarration() override;
+
   // Advertising (shell/advertising.cpp).
   void bannerSetUp();
   void showBanner() override;

@@ -27,18 +27,18 @@ void placeShell(engine::TimelineBuilder& root) {
 
   // One exit button from the start-up animation into the first menu, so the first menu's
   // instance keeps the press handler frame 2 of the start-up gave it.
-  root.place(10001, "exit_btn", app::at(root, SceneId::StartUp, 2), app::at(root, SceneId::FirstMenu, 2),
-             make<ExitButton>(), {1190, 90});
-  root.place(10001, "exit_btn", app::at(root, SceneId::Home, 2), app::at(root, SceneId::Home, 2),
-             make<ExitButton>(), {1190, 90});
+  kExitButton.place(root, app::at(root, SceneId::StartUp, 2), app::at(root, SceneId::FirstMenu, 2),
+                    make<ExitButton>(), {1190, 90});
+  kExitButton.place(root, app::at(root, SceneId::Home, 2), app::at(root, SceneId::Home, 2),
+                    make<ExitButton>(), {1190, 90});
 
   for (const auto& s : app::scenes()) {
     if (!app::playsMenuTune(s.pattern)) continue;
-    root.place(2, "m", app::at(root, s.id, 2), app::at(root, s.id, 2), make<MenuSound>());
+    kMenuTune.place(root, app::at(root, s.id, 2), app::at(root, s.id, 2), make<MenuSound>());
   }
 
   const auto& last = app::scenes().back();
-  root.place(10000, "ExitClipe", 1, app::at(root, last.id, last.length), make<ExitPanel>());
+  kExitPanel.place(root, 1, app::at(root, last.id, last.length), make<ExitPanel>());
 
   // The panel's hint starts a little after the child reaches a screen where BACK opens it.
   for (const auto& s : app::scenes()) {

@@ -8,8 +8,6 @@ namespace games {
 
 namespace {
 
-constexpr int kPageDepth = 1000;
-
 // The colouring picture of a chooser's item. The pictures are drawn up on the first entry to a
 // page, not at launch, where their outlines would cost time before the first frame.
 const paint::PaintPicture& pictureOf(std::string_view item) {
@@ -25,7 +23,7 @@ void placePages(engine::TimelineBuilder& root) {
     for (int frame = span.first; frame <= span.last; ++frame) {
       const std::string_view item = navigation::itemPicture(scene->id, app::itemOn(scene->id, frame));
       const int at = app::at(root, scene->id, frame);
-      root.place(kPageDepth, "paint", at, at, [item] { return std::make_shared<paint::PaintPage>(pictureOf(item)); });
+      kPaintPage.place(root, at, at, [item] { return std::make_shared<paint::PaintPage>(pictureOf(item)); });
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/runtime.h"
 #include "engine/stage.h"
 #include "games/paint/paint_art.h"
+#include "games/paint/paint_room.h"
 
 namespace games::paint {
 
@@ -256,13 +257,13 @@ void PaintPage::choosePen(int k) {
   pen.setScaleX(pen.scaleX() + kChosenGrowX);
   pen.setScaleY(pen.scaleY() + kChosenGrowY);
   // The sparkle stands on the pen it greets.
-  auto& feedback = app::rootOf(*this).child<engine::Container>("paint").child("ms");
+  auto& feedback = kPaintPage.on(app::rootOf(*this)).child("ms");
   feedback.setPosition(pen.x(), pen.y());
   playFeedback("ms");
 }
 
 void PaintPage::playFeedback(std::string_view clip) {
-  app::rootOf(*this).child<engine::Container>("paint").child<engine::MovieClip>(clip).gotoAndPlay(2);
+  kPaintPage.on(app::rootOf(*this)).child<engine::MovieClip>(clip).gotoAndPlay(2);
 }
 
 void PaintPage::describeFields(nlohmann::json& out) const {

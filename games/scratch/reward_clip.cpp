@@ -2,6 +2,7 @@
 
 #include "app/room.h"
 #include "engine/runtime.h"
+#include "games/scratch/scratch_room.h"
 
 namespace games {
 
@@ -9,7 +10,7 @@ namespace {
 
 // The reward of the root's scratch clip, as a step finds it when it runs.
 engine::MovieClip& rootReward(const engine::DisplayObject& from) {
-  return app::rootOf(from).child<engine::Container>("ms").child<engine::MovieClip>("b");
+  return kScratchClip.on(app::rootOf(from)).child<engine::MovieClip>("b");
 }
 
 std::shared_ptr<const engine::Timeline> emptyTimeline(int frames) {

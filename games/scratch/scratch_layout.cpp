@@ -10,8 +10,6 @@ namespace games {
 
 namespace {
 
-constexpr int kScratchDepth = 1000;
-
 // Member k's timeline, built on the first entry to its screen and kept: fitting its glyph to
 // the card takes long enough to matter at launch, times every member.
 std::shared_ptr<const engine::Timeline> timelineOf(size_t k) {
@@ -27,9 +25,9 @@ void placeScratchScreens(engine::TimelineBuilder& root) {
     if (!app::laidOutBy(app::scene(scene), app::RoomId::Scratch, frame)) continue;
     const ScratchMember& member = kScratchMembers[k];
     const int at = app::at(root, scene, frame);
-    root.place(kScratchDepth, "ms", at, at,
-               [&member, k] { return std::make_shared<ScratchRevealClip>(member, timelineOf(k)); },
-               {scratch_art::kClipAt.x, scratch_art::kClipAt.y});
+    kScratchClip.place(root, at, at,
+                       [&member, k] { return std::make_shared<ScratchRevealClip>(member, timelineOf(k)); },
+                       {scratch_art::kClipAt.x, scratch_art::kClipAt.y});
   }
 }
 

@@ -108,7 +108,7 @@ void ScratchRevealClip::reveal() {
   child("MYstage").setVisible(false);
   // The hint has done its work: its words leave the screen before the reward's are said, and
   // its voice, if it still speaks, ends by itself.
-  app::rootOf(*this).child<engine::MovieClip>("ss").gotoAndStop(1);
+  app::rootOf(*this).rewindNarration();
 }
 
 int ScratchRevealClip::percentage(const std::map<int, int>& marks) {

@@ -8,4 +8,7 @@ namespace games {
 // room, each with its member of the scratch clip kind as the root's `ms`.
 app::RoomKind scratchRoom();
 
+// The scratch clip on the root, through which its reward's steps find the reward as they run.
+inline constexpr app::RootPart<engine::Container> kScratchClip{"ms", 1000};
+
 }  // namespace games

@@ -289,8 +289,8 @@ TEST_P(ScreenWalk, EveryTargetTakesAPressWhereItShows) {
         EXPECT_EQ(run.root().currentFrame(), leadsTo->frame) << what;
       }
       if (starts) {
-        EXPECT_TRUE(run.root().child<engine::MovieClip>(starts->clip).playing())
-            << what << " did not start " << starts->clip;
+        EXPECT_TRUE(run.root().child<engine::MovieClip>(starts->clip.name).playing())
+            << what << " did not start " << starts->clip.name;
       }
       if (toggle) {
         EXPECT_NE(toggle->currentFrame(), toggleWas) << what << " did not turn the sound over";

@@ -3,11 +3,7 @@
 # sum on a frame fails it.
 set -uo pipefail
 check="$(dirname "$0")/frame_check.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-
-source "$(dirname "$0")/expect.sh"
+source "$(dirname "$0")/fixture_trees.sh"
 
 # line pass|fail NAME LINE: a tree whose one file holds the line.
 line() {

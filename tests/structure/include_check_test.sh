@@ -2,9 +2,7 @@
 # The include check on small trees: a clean one passes; each planted fault fails it.
 set -uo pipefail
 check="$(dirname "$0")/include_check.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
+source "$(dirname "$0")/fixture_trees.sh"
 
 # tree NAME: a clean tree in $work/NAME; then plant faults by writing files into it.
 tree() {
@@ -19,8 +17,6 @@ tree() {
   echo '#include "shell/rooms.h"' >"$t/host/main.cpp"
   echo "$t"
 }
-
-source "$(dirname "$0")/expect.sh"
 
 tree clean >/dev/null
 expect pass clean
