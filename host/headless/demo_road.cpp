@@ -1,5 +1,6 @@
 #include "host/headless/demo_road.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,17 +12,21 @@ namespace host {
 
 namespace {
 
-// Each stop: the driver commands that lead there, and the screenshot's name.
+// Each stop: the driver commands that lead there, and the screenshot's name. The answers the
+// log shows at a stop (`state`, `get`) say what its screenshot should show.
 struct DemoStop {
   const char* commands;
   const char* shot;
 };
 
+// The memory stops tap the pairs where this seed deals them.
+constexpr uint64_t kDemoSeed = 1;
+
 constexpr DemoStop kDemoRoad[] = {
     {"tick 2", "01-launch"},
     {"tick 40", "02-start-up"},
     {"tick 160", "03-first-menu"},
-    {"net settle\nkey back", "04-exit-panel"},
+    {"net settle\nkey back\nget ExitClipe", "04-exit-panel"},
     {"tap ExitClipe/button_No", "05-first-menu-again"},
     {"tap //@actios62_199\ntick 30", "06-letters-intro"},
     {"tick 60", "07-letter-chooser"},
@@ -32,6 +37,45 @@ constexpr DemoStop kDemoRoad[] = {
     {"tap //@actiosg1_1683\ntick 10", "12-dots-chooser"},
     {"tap //@az1_1712\ntick 10", "13-dots-star"},
     {"tap //@_0001_1695\ntick 10\ntap //@_0001_1695\ntick 10\ntap //@_0001_1695\ntick 10", "14-dots-three-lines"},
+    {"jump 21 2\ntick 2\ntap //@actios61copy3_2432\ntick 10", "15-quiz-numbers"},
+    {"tap //@s_123_10_2523\ntick 30", "16-quiz-answered-right"},
+    {"tick 50\nstate", "17-quiz-next-step"},
+    {"jump 14 3\ntick\ndrag puzzle/shapeA1 266 273.5\ndrag puzzle/shapeA2 488 280.5\n"
+     "drag puzzle/shapeA3 689 287.5\ndrag puzzle/shapeA4 281 569.5\n"
+     "drag puzzle/shapeA5 482 576.5\ndrag puzzle/shapeA6 704 548.5\ntick 10\nget puzzle",
+     "18-puzzle-done"},
+    {"jump 6 4\ntick 2\npress 370 300\nmove 370 300\nmove 390 300\nmove 410 300\n"
+     "move 430 300\nmove 450 300\nmove 470 300\nmove 490 300\nmove 510 300\nmove 530 300\n"
+     "move 550 300\nmove 570 300\nmove 590 300\nmove 610 300\nmove 630 300\nmove 650 300\n"
+     "move 670 300\nmove 690 300\nmove 710 300\nmove 730 300\nmove 750 300\nmove 770 300\n"
+     "move 790 300\nmove 810 300\nmove 830 300\nmove 850 300\nmove 870 300\nmove 890 300\n"
+     "move 910 300\nmove 930 300\nmove 930 340\nmove 890 340\nrelease 890 340\ntick 5\n"
+     "press 850 340\nmove 850 340\nrelease 850 340\ntick 10\nget ms/mask1",
+     "19-write-revealed"},
+    {"jump 10 3\ntick 2", "20-paint-page"},
+    {"tap paint/pen_4\ndrag paint/M4 362 268 16\ndrag paint/M4 348 247 16\n"
+     "drag paint/M4 325 239 16\ndrag paint/M4 340 220 16\ndrag paint/M4 340 195 16\n"
+     "drag paint/M4 364 204 16\ndrag paint/M4 387 196 16\ndrag paint/M4 386 221 16\n"
+     "drag paint/M4 401 241 16\ndrag paint/M4 377 248 16\ntap paint/pen_5\n"
+     "drag paint/M11 505 207 16\ndrag paint/M11 563 244 16\ndrag paint/M11 636 243 16\n"
+     "drag paint/M11 612 301 16\ndrag paint/M11 636 359 16\ndrag paint/M11 563 358 16\n"
+     "drag paint/M11 505 395 16\ndrag paint/M11 484 336 16\ndrag paint/M11 424 301 16\n"
+     "drag paint/M11 485 266 16\ntap paint/pen_10\ndrag paint/M12 799 202 16\n"
+     "drag paint/M12 835 256 16\ndrag paint/M12 903 279 16\ndrag paint/M12 853 324 16\n"
+     "drag paint/M12 849 386 16\ndrag paint/M12 782 360 16\ndrag paint/M12 712 376 16\n"
+     "drag paint/M12 720 314 16\ndrag paint/M12 681 262 16\ndrag paint/M12 752 250 16\n"
+     "tap paint/pen_15\ndrag paint/M13 603 404 16\ndrag paint/M13 610 458 16\n"
+     "drag paint/M13 652 496 16\ndrag paint/M13 598 518 16\ndrag paint/M13 572 566 16\n"
+     "drag paint/M13 532 526 16\ndrag paint/M13 473 519 16\ndrag paint/M13 502 472 16\n"
+     "drag paint/M13 492 418 16\ndrag paint/M13 551 429 16\ntap paint/pen_3\n"
+     "drag paint/M14 845 426 16\ndrag paint/M14 828 478 16\ndrag paint/M14 851 528 16\n"
+     "drag paint/M14 792 529 16\ndrag paint/M14 747 564 16\ndrag paint/M14 727 513 16\n"
+     "drag paint/M14 677 485 16\ndrag paint/M14 724 452 16\ndrag paint/M14 737 400 16\n"
+     "drag paint/M14 786 430 16\ntick 2",
+     "21-paint-page-coloured"},
+    {"jump 13 2\ntick 2", "22-memory"},
+    {"tap @Card:1\ntap @Card:3\ntick\ntap @Card:2\ntap @Card:4\ntick\nget", "23-memory-level-won"},
+    {"wait 950\nstate", "24-memory-level-two"},
 };
 
 }  // namespace
@@ -51,7 +95,9 @@ int runDemo(const Options& options) {
   }
   std::istringstream in(script.str());
   std::ofstream log(dir / "demo.log");
-  int status = runDriver(options, in, log);
+  Options seeded = options;
+  seeded.seed = kDemoSeed;
+  int status = runDriver(seeded, in, log);
   std::cout << "No display: played the demo headless. Screenshots are in " << fs::absolute(dir).string()
             << " (the driver's log is demo.log there).\n";
   return status;
