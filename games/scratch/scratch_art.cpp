@@ -34,7 +34,6 @@ const GlyphBox& boxOf(std::string_view key) {
 }
 constexpr double kReferenceSize = 200;
 constexpr double kCardBorder = 12;
-constexpr double kSurfaceMargin = 30;  // the input surface reaches past the cover, as the brush does
 
 constexpr uint32_t kCoverColours[] = {0xB39DDB, 0x80CBC4, 0xF48FB1, 0x90CAF9,
                                       0xFFCC80, 0xA5D6A7, 0xCE93D8, 0x81D4FA};
@@ -198,41 +197,42 @@ engine::Factory card(const ScratchItem& item, int index) {
   });
 }
 
-// The cover: a quilted, sparkling foil in the card's shape, the letter's outline faint on it, and
-// the strokes as dotted lines, each with its number at the start and an arrow at the end.
+// The letter's writing strokes, each a band `width` wide drawn along it, shifted by `offset`.
+void drawBand(engine::Graphics& g, const std::vector<std::vector<Point>>& strokes, Point offset, double width,
+              uint32_t colour, double alpha) {
+  for (const auto& stroke : strokes) {
+    g.lineStyle(width, colour, alpha);
+    g.moveTo(stroke.front().x + offset.x, stroke.front().y + offset.y);
+    for (size_t k = 1; k < stroke.size(); ++k) g.lineTo(stroke[k].x + offset.x, stroke[k].y + offset.y);
+  }
+  g.noStroke();
+}
+
+// The cover: a sparkling foil band along the letter's strokes, the letter's outline faint on it,
+// and the strokes as dotted lines, each with its number at the start and an arrow at the end.
 class ScratchCover : public engine::Container {
  public:
   ScratchCover(const ScratchItem& item, int index) : Container("ScratchCover") {
     const uint32_t base = coverColour(index);
     const uint32_t deep = art::darker(base, 0.35);
-    const double w = kCoverRect.width, h = kCoverRect.height;
+    const auto strokes = guideStrokes(item);
+    const Point toCover{-kCoverRect.x, -kCoverRect.y};
     auto& g = graphics();
-    g.beginFill(art::darker(base, 0.12));
-    g.drawRoundRect(0, 0, w, h, 38);
-    g.beginFill(base);
-    g.drawRoundRect(8, 8, w - 16, h - 16, 32);
+    // The card's frame, unseen: the cells are counted within it.
+    g.beginFill(base, 0.0);
+    g.drawRect(0, 0, kCoverRect.width, kCoverRect.height);
     g.endFill();
-    // Quilting: a diamond at every crossing of a 40-unit lattice, every other row shifted.
-    for (double y = 40; y < h - 20; y += 40) {
-      bool shifted = int(y / 40) % 2 == 1;
-      for (double x = shifted ? 40 : 20; x < w - 20; x += 40) {
-        g.beginFill(art::mix(base, art::kPaper, 0.32));
-        g.drawPolygon({{x, y - 7}, {x + 7, y}, {x, y + 7}, {x - 7, y}});
+    drawBand(g, strokes, toCover, kStrokeBandWidth, art::darker(base, 0.12), 1.0);
+    drawBand(g, strokes, toCover, kStrokeBandWidth - 14, base, 1.0);
+    Scatter scatter(uint32_t(index) + 7);
+    for (const auto& stroke : strokes) {
+      for (Point at : along(stroke, 46)) {
+        double x = at.x - kCoverRect.x + (scatter.next() - 0.5) * 60;
+        double y = at.y - kCoverRect.y + (scatter.next() - 0.5) * 60;
+        g.beginFill(art::kPaper, 0.45 + 0.35 * scatter.next());
+        twinkle(g, x, y, 5 + scatter.next() * 6);
         g.endFill();
       }
-    }
-    Scatter scatter(uint32_t(index) + 7);
-    for (int k = 0; k < 90; ++k) {
-      double x = 24 + scatter.next() * (w - 48), y = 24 + scatter.next() * (h - 48);
-      g.beginFill(art::darker(base, 0.2), 0.5);
-      g.drawCircle(x, y, 1.5 + scatter.next() * 2);
-      g.endFill();
-    }
-    for (int k = 0; k < 16; ++k) {
-      double x = 40 + scatter.next() * (w - 80), y = 40 + scatter.next() * (h - 80);
-      g.beginFill(art::kPaper, 0.55 + 0.35 * scatter.next());
-      twinkle(g, x, y, 7 + scatter.next() * 9);
-      g.endFill();
     }
 
     const GlyphFit& fit = fitOf(item.key);
@@ -244,7 +244,6 @@ class ScratchCover : public engine::Container {
 
     auto guide = std::make_shared<engine::Shape>();
     auto& d = guide->graphics();
-    const auto strokes = guideStrokes(item);
     for (const auto& stroke : strokes) {
       std::vector<Point> local;
       for (Point p : stroke) local.push_back({p.x - kCoverRect.x, p.y - kCoverRect.y});
@@ -280,14 +279,11 @@ class ScratchCover : public engine::Container {
   }
 };
 
-// The input surface: it draws nothing, yet takes the pointer over the cover and a little past it.
-engine::Factory surface() {
-  return [] {
+// The input surface: it draws nothing, yet takes the pointer along the letter's strokes only.
+engine::Factory surface(const ScratchItem& item) {
+  return [&item] {
     auto made = std::make_shared<engine::Container>("ScratchSurface");
-    Rect area = coverRect().inflated(kSurfaceMargin);
-    made->graphics().beginFill(art::kPaper, 0.0);
-    made->graphics().drawRect(area.left, area.top, area.width(), area.height());
-    made->graphics().endFill();
+    drawBand(made->graphics(), guideStrokes(item), {0, 0}, kStrokeBandWidth, art::kPaper, 0.0);
     return made;
   };
 }
@@ -494,7 +490,7 @@ std::shared_ptr<const engine::Timeline> scratchTimeline(const ScratchMember& mem
           {kCoverRect.x, kCoverRect.y});
   b.place(4, "w", 1, 2, hint(item));
   b.place(5, "aaaaa", 1, 2, engine::make<RewardDelay>());
-  b.place(6, "MYstage", 1, 2, surface());
+  b.place(6, "MYstage", 1, 2, surface(item));
   return b.build();
 }
 

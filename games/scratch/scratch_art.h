@@ -13,6 +13,9 @@ namespace games::scratch_art {
 // Where the scratch clip stands on the root (the stage origin of its grid and its brush).
 inline constexpr engine::Point kClipAt{240, 0};
 
+// How wide the cover and the input surface lie along each writing stroke.
+inline constexpr double kStrokeBandWidth = 110;
+
 // The letter's or numeral's writing strokes in the scratch clip's units.
 std::vector<std::vector<engine::Point>> guideStrokes(const ScratchItem& item);
 

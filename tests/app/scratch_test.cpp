@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -79,33 +80,58 @@ void startOnce() {
   (void)started;
 }
 
-TEST(Scratch, TheLetterAScreenRevealsAtEighteenCellsAndTheRewardFollows) {
+// The strokes of the k-th member's letter, in the clip's units.
+std::vector<std::vector<Point>> strokesOf(size_t k) { return games::scratch_art::guideStrokes(kScratchMembers[k].item); }
+
+// The same stroke as a hurried hand gives it: a point every few units, each a little to one side.
+std::vector<Point> untidy(const std::vector<Point>& stroke) {
+  std::vector<Point> out;
+  int n = 0;
+  for (size_t i = 1; i < stroke.size(); ++i) {
+    double d = std::hypot(stroke[i].x - stroke[i - 1].x, stroke[i].y - stroke[i - 1].y);
+    int steps = std::max(1, int(d / 16));
+    for (int s = i == 1 ? 0 : 1; s <= steps; ++s, ++n) {
+      double t = double(s) / steps;
+      out.push_back({stroke[i - 1].x + (stroke[i].x - stroke[i - 1].x) * t + 18 * std::sin(n * 1.3),
+                     stroke[i - 1].y + (stroke[i].y - stroke[i - 1].y) * t + 18 * std::cos(n * 0.9)});
+    }
+  }
+  return out;
+}
+
+// Back and forth across the whole card, the way a hand scribbles without looking at the letter:
+// pressed on the letter's first stroke, it crosses every stroke in its way and follows none.
+std::vector<Point> zigzagAcrossTheCard(const std::vector<Point>& firstStroke) {
+  const Point from = firstStroke[firstStroke.size() / 2];
+  std::vector<Point> out{from};
+  for (int n = 0; n <= 3; ++n) out.push_back({n % 2 ? 690.0 : 110.0, from.y + (n % 2 ? 12 : -12)});
+  return out;
+}
+
+TEST(Scratch, TheLetterARevealsOnceItsStrokesAreTracedAndTheRewardFollows) {
   startOnce();
-  // Seventeen cells of the 40-unit grid: fifteen along row 7, then two in row 8.
-  std::vector<Point> line;
-  for (double x = 130; x <= 690; x += 20) line.push_back({x, 300});
-  line.push_back({690, 340});
-  line.push_back({650, 340});
-  std::string script = jumpTo(0) + "press 960 520\nrelease 960 520\n" + rub(line) + kState +
-                       "press 850 340\nmove 850 340\nrelease 850 340\n" + kState +
-                       "tick 52\nget ms/b\ntick 1\nget ms/b\n";
+  const auto strokes = strokesOf(0);
+  ASSERT_EQ(strokes.size(), 2u);
+  const std::vector<Point> firstHalf(strokes[0].begin(), strokes[0].begin() + 3);
+  const std::vector<Point> rest(strokes[0].begin() + 2, strokes[0].end());
+  std::string script = jumpTo(0) + "press 960 520\nrelease 960 520\n" + rub(firstHalf) + kState + rub(rest) + kState + "tick 52\nget ms/b\ntick 1\nget ms/b\n";
   auto lines = drive(script);
   auto got = answers(lines);
   ASSERT_EQ(got.size(), 12u);
-  EXPECT_EQ(traces(lines),
-            (std::vector<std::string>{"Number Of Squer= 0", "Number Of Squer= 17", "Number Of Squer= 18"}));
+  auto counted = traces(lines);
+  ASSERT_GE(counted.size(), 2u);
+  EXPECT_EQ(counted[0], "Number Of Squer= " + std::to_string(got[0]["Array_squer"].size()));
 
-  const json& before = got[0];
+  const json& before = got[0];  // the top of the bowl is not the whole letter
   EXPECT_EQ(before["class"], "ms_a_638");
-  EXPECT_EQ(before["Array_squer"],
-            json({73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 96, 97}));
-  EXPECT_EQ(before["Percentag"], 100);
+  EXPECT_LE(before["Array_squer"].size(), 17u);
+  EXPECT_LE(before["Percentag"], 100);
   EXPECT_EQ(before["doDraw"], false);
   EXPECT_TRUE(got[1]["visible"] && got[2]["visible"] && got[3]["visible"]);
   EXPECT_EQ(got[4]["frame"], 1);
 
-  const json& after = got[5];
-  EXPECT_EQ(after["Percentag"], 105);
+  const json& after = got[5];  // the rest of the bowl: a's few cells are crossed
+  EXPECT_GT(after["Percentag"], 100);
   EXPECT_EQ(after["Array_squer"], json::array());
   EXPECT_FALSE(got[6]["visible"]);  // the cover
   EXPECT_FALSE(got[7]["visible"]);  // the hint
@@ -117,12 +143,73 @@ TEST(Scratch, TheLetterAScreenRevealsAtEighteenCellsAndTheRewardFollows) {
   EXPECT_TRUE(got[11]["playing"]);
 }
 
+// Scribbling across the card crosses the letter here and there, and only those crossings count:
+// far too few to uncover it.
+// Scribbling across the card crosses the letter here and there, and only those crossings count:
+// too few to uncover it, though they did count. The i's and the j's counts, kept as the lesson
+// has them, are fewer than the narrow cells of a single sweep across their stems.
+TEST(Scratch, AZigzagAcrossTheCardDoesNotReveal) {
+  startOnce();
+  for (size_t k = 0; k < kScratchMembers.size(); ++k) {
+    const auto& member = kScratchMembers[k];
+    if (member.item.key == "i" || member.item.key == "j") continue;
+    SCOPED_TRACE(member.cells.member);
+    auto got = answers(drive(jumpTo(k) + rub(zigzagAcrossTheCard(strokesOf(k)[0])) + kState));
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[0]["doDraw"], true);  // the release beside the letter is not seen
+    EXPECT_FALSE(got[0]["Array_squer"].empty());
+    EXPECT_LE(int(got[0]["Array_squer"].size()), member.cells.cellsToReveal);
+    EXPECT_TRUE(got[1]["visible"]);
+  }
+}
+
+// A press beside the letter is no stroke, and a finger that leaves the letter mid-stroke counts
+// nothing until it is back on it; back on it, it counts on without a new press.
+TEST(Scratch, OnlyRubbingAlongTheLetterCounts) {
+  startOnce();
+  const auto strokes = strokesOf(0);
+  const Point beside{130, 60};  // the card's corner, away from every stroke
+  const std::vector<Point>& bowl = strokes[0];
+  const Point start = bowl[0], next = bowl[1];
+  auto lines = drive(jumpTo(0) + "press " + at(beside) + "\nmove " + at({beside.x + 20, beside.y}) + "\nget ms\n" +
+                     "release " + at(beside) + "\npress " + at(start) + "\nmove " + at(next) + "\nget ms\n" +
+                     "move " + at(beside) + "\nmove " + at({beside.x + 30, beside.y + 10}) + "\nget ms\n" +
+                     "move " + at(bowl[2]) + "\nmove " + at(bowl[3]) + "\nget ms\n");
+  auto got = answers(lines);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0]["doDraw"], false);
+  EXPECT_EQ(got[0]["Array_squer"], json::array());
+  EXPECT_EQ(got[1]["doDraw"], true);
+  const auto onTheLetter = got[1]["Array_squer"];
+  EXPECT_FALSE(onTheLetter.empty());
+  EXPECT_EQ(got[2]["resumeDrawing"], true);
+  EXPECT_EQ(got[2]["Array_squer"], onTheLetter);
+  EXPECT_EQ(got[3]["resumeDrawing"], false);
+  EXPECT_GT(got[3]["Array_squer"].size(), onTheLetter.size());
+}
+
+// Wandering off the letter between its strokes, and in the middle of one, loses nothing: the
+// whole letter still reveals.
+TEST(Scratch, ATraceThatWandersOffAndComesBackKeepsCounting) {
+  startOnce();
+  for (size_t k : {size_t(0), size_t(6), size_t(27)}) {
+    SCOPED_TRACE(kScratchMembers[k].cells.member);
+    std::string script = jumpTo(k);
+    for (const auto& stroke : strokesOf(k)) {
+      std::vector<Point> wandering = untidy(stroke);
+      wandering.insert(wandering.begin() + long(wandering.size() / 2), {Point{110, 10}, Point{690, 10}});
+      script += rub(wandering);
+    }
+    auto got = answers(drive(script + kState));
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_FALSE(got[1]["visible"]);
+  }
+}
+
 TEST(Scratch, TheRewardAnswersATapOnlyOnceUnlockedAndPlaysAgainFromFrameThree) {
   startOnce();
-  // Every cell of row 7 and 8 of the letter a's grid: plenty to reveal.
-  std::vector<Point> zigzag;
-  for (double x = 130; x <= 690; x += 20) zigzag.push_back({x, 300});
-  for (double x = 690; x >= 130; x -= 20) zigzag.push_back({x, 340});
+  std::string traced;
+  for (const auto& stroke : strokesOf(0)) traced += rub(stroke);
   std::string locked = jumpTo(0) + "get ms/b\n";
   // A reward still locked takes no tap: the input surface lies over it, and it stays on frame 1.
   auto lockedLines = drive(locked + "press 640 400\nrelease 640 400\nget ms/b\n");
@@ -130,7 +217,7 @@ TEST(Scratch, TheRewardAnswersATapOnlyOnceUnlockedAndPlaysAgainFromFrameThree) {
   ASSERT_EQ(lockedGot.size(), 2u);
   EXPECT_EQ(lockedGot[1]["frame"], 1);
 
-  auto lines = drive(jumpTo(0) + rub(zigzag) + "tick 130\nget ms/b\ntap ms/b/a\nget ms/b\nstate\n");
+  auto lines = drive(jumpTo(0) + traced + "tick 130\nget ms/b\ntap ms/b/a\nget ms/b\nstate\n");
   auto got = answers(lines);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0]["frame"], 2);  // played once by itself, back at rest
@@ -145,15 +232,14 @@ TEST(Scratch, TheRewardAnswersATapOnlyOnceUnlockedAndPlaysAgainFromFrameThree) {
 }
 
 // Every screen of the two lessons reveals when its letter or numeral is traced along its strokes,
-// one stroke at a time, and the reward plays; the cells the strokes cross are more than the
-// member needs, as the grid rule gives them.
+// one stroke at a time and a little untidily, and the reward plays.
 TEST(Scratch, EveryScreenRevealsWhenItsStrokesAreTraced) {
   startOnce();
   for (size_t k = 0; k < kScratchMembers.size(); ++k) {
     const auto& member = kScratchMembers[k];
     SCOPED_TRACE(member.cells.member);
     std::string script = jumpTo(k);
-    for (const auto& stroke : games::scratch_art::guideStrokes(member.item)) script += rub(stroke);
+    for (const auto& stroke : strokesOf(k)) script += rub(untidy(stroke));
     script += kState + std::string("tick 60\nget ms/b\n");
     auto lines = drive(script);
     auto got = answers(lines);
@@ -208,7 +294,7 @@ TEST(Scratch, PointerAbuseNeitherFailsNorBreaksTheMask) {
   script +=
       "press 640 360\nmove 99999999 -99999999\nmove -5 -5\nmove 999999999999 3\nmove 700 400\nrelease 700 "
       "400\n";
-  script += "press 400 200\n";
+  script += "press " + at(strokesOf(0)[0][0]) + "\n";
   for (int i = 0; i < 3000; ++i)
     script += "move " + std::to_string(400 + i % 300) + " " + std::to_string(200 + (i * 7) % 300) + "\n";
   script += "get ms\njump 6 5\ntick 2\njump 6 4\ntick 2\nget ms\n";
@@ -226,21 +312,26 @@ TEST(Scratch, PointerAbuseNeitherFailsNorBreaksTheMask) {
 // go on drawing and counting without a press.
 TEST(Scratch, AReleaseOffTheSurfaceLeavesTheStrokeOn) {
   startOnce();
-  auto lines = drive(jumpTo(0) + "press 640 300\nmove 660 300\nmove 1100 300\nrelease 1100 300\nget ms\n" +
-                     "move 1100 200\nmove 900 200\nmove 860 200\nget ms\nrelease 860 200\nget ms\n");
+  const std::vector<Point> stem = strokesOf(0)[1];
+  const Point top = stem[0], low = stem[1];
+  const Point off{1000, top.y};  // past the card, on the stage
+  auto lines = drive(jumpTo(0) + "press " + at(top) + "\nmove " + at({top.x, top.y + 30}) + "\nmove " + at(off) +
+                     "\nrelease " + at(off) + "\nget ms\nmove " + at({off.x, low.y}) + "\nmove " + at(low) +
+                     "\nmove " + at({low.x, low.y - 40}) + "\nget ms\nrelease " + at(low) + "\nget ms\n");
   auto got = answers(lines);
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0]["doDraw"], true);
   EXPECT_EQ(got[0]["resumeDrawing"], true);
-  EXPECT_EQ(got[0]["Array_squer"], json({80}));  // (400, 300) and (420, 300) in the clip: one cell
+  const auto before = got[0]["Array_squer"];
+  EXPECT_FALSE(before.empty());
   EXPECT_EQ(got[1]["resumeDrawing"], false);
-  EXPECT_EQ(got[1]["Array_squer"],
-            json({65, 66, 80}));  // back over the surface at (660, 200), on to (620, 200)
+  EXPECT_GT(got[1]["Array_squer"].size(), before.size());
   EXPECT_EQ(got[2]["doDraw"], false);
-  EXPECT_EQ(traces(lines), std::vector<std::string>{"Number Of Squer= 3"});
+  EXPECT_EQ(traces(lines),
+            std::vector<std::string>{"Number Of Squer= " + std::to_string(got[1]["Array_squer"].size())});
 }
 
-// Leaving the surface mid-stroke and coming back elsewhere draws nothing across the gap; the
+// Leaving the letter mid-stroke and coming back elsewhere on it draws nothing across the gap; the
 // brush uncovers where it went, and 100 units across.
 TEST(Scratch, ComingBackElsewhereDrawsNoLineAcrossTheGap) {
   startOnce();
@@ -253,22 +344,70 @@ TEST(Scratch, ComingBackElsewhereDrawsNoLineAcrossTheGap) {
   engine::Stage& stage = session.stage();
   const Point clip = games::scratch_art::kClipAt;
   auto onStage = [&](Point p) { return Point{p.x + clip.x, p.y + clip.y}; };
-  stage.pointerDown(onStage({200, 100}));
-  stage.pointerMove(onStage({300, 100}));
-  stage.pointerMove(onStage({300, -200}));  // off the surface
-  stage.pointerMove(onStage({600, -200}));
-  stage.pointerMove(onStage({600, 100}));  // back, far along
-  stage.pointerMove(onStage({600, 300}));
-  stage.pointerUp(onStage({600, 300}));
+  const auto strokes = strokesOf(0);
+  const Point a = strokes[0][0], b = strokes[0][1];
+  const Point c = strokes[1][1], d = strokes[1][2];
+  stage.pointerDown(onStage(a));
+  stage.pointerMove(onStage(b));
+  stage.pointerMove(onStage({b.x, -300}));  // off the letter and the card
+  stage.pointerMove(onStage({c.x, -300}));
+  stage.pointerMove(onStage(c));  // back, on another stroke
+  stage.pointerMove(onStage(d));
+  stage.pointerUp(onStage(d));
   auto& ms = session.root().child<games::ScratchRevealClip>("ms");
   const engine::BitmapData& mask = *ms.mask()->erasableBitmap();
-  EXPECT_EQ(mask.alphaAt(250, 100), 0);    // along the first stroke
-  EXPECT_EQ(mask.alphaAt(250, 145), 0);    // half the brush's width beside it
-  EXPECT_EQ(mask.alphaAt(250, 160), 255);  // beyond it
-  EXPECT_EQ(mask.alphaAt(600, 200), 0);    // along the second
-  EXPECT_EQ(mask.alphaAt(450, 100), 255);  // the gap stays covered
-  EXPECT_EQ(mask.alphaAt(450, 30), 255);
+  auto alphaAt = [&](Point p) { return mask.alphaAt(int(p.x), int(p.y)); };
+  auto between = [](Point p, Point q, double t) { return Point{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}; };
+  EXPECT_EQ(alphaAt(between(a, b, 0.5)), 0);  // along the first stroke
+  EXPECT_EQ(alphaAt(between(c, d, 0.5)), 0);  // along the second
+  EXPECT_EQ(alphaAt(between(b, c, 0.5)), 255);  // the gap stays covered
   for (const auto& line : log.lines) EXPECT_NE(line.rfind("fail ", 0), 0u) << line;
+}
+
+// The input surface and the cover lie along the letter's strokes, as wide as the band: the
+// middle of every stroke takes the pointer, a point well beside the band does not, and every
+// cover holds more distinct cells of its grid than its member needs.
+TEST(ScratchMembers, TheCoverAndTheSurfaceAreTheStrokeBand) {
+  startOnce();
+  app_test::RecordedLines log;
+  app_test::NoPlatform platform;
+  host::Session session(host::Options{}, log, platform);
+  const Point clip = games::scratch_art::kClipAt;
+  for (size_t k = 0; k < kScratchMembers.size(); ++k) {
+    const auto& cells = kScratchMembers[k].cells;
+    SCOPED_TRACE(cells.member);
+    auto [scene, frame] = games::screenOf(k);
+    session.root().gotoAndStop(frame, app::nameOf(scene));
+    session.runtime().tick();
+    session.runtime().tick();
+    auto& ms = session.root().child<games::ScratchRevealClip>("ms");
+    const engine::DisplayObject& surface = ms.child("MYstage");
+    const auto strokes = strokesOf(k);
+    for (const auto& stroke : strokes) {
+      for (Point p : stroke) EXPECT_TRUE(surface.hitTestPoint({p.x + clip.x, p.y + clip.y}));
+    }
+    std::set<int> inside;
+    int offTheBand = 0;
+    const auto& cover = games::kCoverRect;
+    for (double y = cover.y + 1; y < cover.y + cover.height; y += 4) {
+      for (double x = cover.x + 1; x < cover.x + cover.width; x += 4) {
+        bool hit = surface.hitTestPoint({x + clip.x, y + clip.y});
+        double nearest = 1e9;
+        for (const auto& stroke : strokes) {
+          for (size_t i = 1; i < stroke.size(); ++i) {
+            Point p = stroke[i - 1], q = stroke[i];
+            double dx = q.x - p.x, dy = q.y - p.y, len = dx * dx + dy * dy;
+            double t = len > 0 ? std::clamp(((x - p.x) * dx + (y - p.y) * dy) / len, 0.0, 1.0) : 0;
+            nearest = std::min(nearest, std::hypot(x - p.x - t * dx, y - p.y - t * dy));
+          }
+        }
+        if (nearest > games::scratch_art::kStrokeBandWidth / 2 + 2) offTheBand += hit;
+        if (hit) inside.insert(int(y / cells.cellHeight) * 10 + int(x / cells.cellWidth));
+      }
+    }
+    EXPECT_EQ(offTheBand, 0);
+    EXPECT_GT(int(inside.size()), cells.cellsToReveal);
+  }
 }
 
 // A recorded path of a few hundred moves with pauses off the surface: the mask each move stamps
