@@ -44,13 +44,12 @@ constexpr DemoStop kDemoRoad[] = {
      "drag puzzle/shapeA3 689 287.5\ndrag puzzle/shapeA4 281 569.5\n"
      "drag puzzle/shapeA5 482 576.5\ndrag puzzle/shapeA6 704 548.5\ntick 10\nget puzzle",
      "18-puzzle-done"},
-    {"jump 6 4\ntick 2\npress 370 300\nmove 370 300\nmove 390 300\nmove 410 300\n"
-     "move 430 300\nmove 450 300\nmove 470 300\nmove 490 300\nmove 510 300\nmove 530 300\n"
-     "move 550 300\nmove 570 300\nmove 590 300\nmove 610 300\nmove 630 300\nmove 650 300\n"
-     "move 670 300\nmove 690 300\nmove 710 300\nmove 730 300\nmove 750 300\nmove 770 300\n"
-     "move 790 300\nmove 810 300\nmove 830 300\nmove 850 300\nmove 870 300\nmove 890 300\n"
-     "move 910 300\nmove 930 300\nmove 930 340\nmove 890 340\nrelease 890 340\ntick 5\n"
-     "press 850 340\nmove 850 340\nrelease 850 340\ntick 10\nget ms/mask1",
+    {"jump 6 4\ntick 2\npress 746 112\nmove 714 108\nmove 682 104\nmove 650 99\n"
+     "move 618 95\nmove 584 112\nmove 551 130\nmove 517 147\nmove 507 178\nmove 497 208\n"
+     "move 487 239\nmove 477 270\nmove 485 303\nmove 492 336\nmove 500 368\nmove 508 401\n"
+     "move 534 416\nmove 561 430\nmove 587 445\nmove 616 419\nmove 646 392\nmove 675 366\n"
+     "move 690 333\nmove 706 300\nmove 722 268\nmove 737 235\nrelease 737 235\ntick 10\n"
+     "get ms/mask1",
      "19-write-revealed"},
     {"jump 10 3\ntick 2", "20-paint-page"},
     {"tap paint/pen_4\ndrag paint/M4 362 268 16\ndrag paint/M4 348 247 16\n"
