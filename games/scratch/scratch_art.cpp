@@ -197,6 +197,28 @@ engine::Factory card(const ScratchItem& item, int index) {
   });
 }
 
+constexpr int kPulseFrames = 20;
+
+// The k-th stroke's numbered start badge; played, it swells and settles again and again.
+std::shared_ptr<const engine::Timeline> badgeTimeline(size_t k, uint32_t ink) {
+  engine::TimelineBuilder b(kPulseFrames);
+  engine::Placement badge{1, "", 1, kPulseFrames, art::group([k, ink](engine::Container& c) {
+                            auto& g = c.graphics();
+                            g.lineStyle(4, ink);
+                            g.beginFill(art::kPaper);
+                            g.drawCircle(0, 0, 21);
+                            g.endFill();
+                            c.addChild(art::text(std::to_string(k + 1), 30, ink, 0, 0));
+                          }),
+                          {}, {}};
+  badge.motion = [](int n) {
+    double swell = 1 + 0.3 * std::pow(std::sin(std::numbers::pi * n / kPulseFrames), 2);
+    return engine::Transform{0, 0, swell, swell, 0, 1};
+  };
+  b.place(badge);
+  return b.build();
+}
+
 // The letter's writing strokes, each a band `width` wide drawn along it, shifted by `offset`.
 void drawBand(engine::Graphics& g, const std::vector<std::vector<Point>>& strokes, Point offset, double width,
               uint32_t colour, double alpha) {
@@ -267,14 +289,11 @@ class ScratchCover : public engine::Container {
     }
     addChild(guide);
     for (size_t k = 0; k < strokes.size(); ++k) {
-      Point start{strokes[k].front().x - kCoverRect.x, strokes[k].front().y - kCoverRect.y};
-      auto badge = std::make_shared<engine::Shape>();
-      badge->graphics().lineStyle(4, deep);
-      badge->graphics().beginFill(art::kPaper);
-      badge->graphics().drawCircle(start.x, start.y, 21);
-      badge->graphics().endFill();
+      auto badge = std::make_shared<engine::MovieClip>(strokeBadgeName(k), badgeTimeline(k, deep));
+      badge->setName(strokeBadgeName(k));
+      badge->setPosition(strokes[k].front().x - kCoverRect.x, strokes[k].front().y - kCoverRect.y);
+      badge->stop();
       addChild(badge);
-      addChild(art::text(std::to_string(k + 1), 30, deep, start.x, start.y));
     }
   }
 };
@@ -468,6 +487,8 @@ std::shared_ptr<const engine::Timeline> rewardTimeline(const ScratchMember& memb
 }
 
 }  // namespace
+
+std::string strokeBadgeName(size_t k) { return "stroke" + std::to_string(k + 1); }
 
 std::vector<std::vector<Point>> guideStrokes(const ScratchItem& item) {
   const GlyphFit& fit = fitOf(item.key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/movie_clip.h"
@@ -18,6 +19,9 @@ inline constexpr double kStrokeBandWidth = 110;
 
 // The letter's or numeral's writing strokes in the scratch clip's units.
 std::vector<std::vector<engine::Point>> guideStrokes(const ScratchItem& item);
+
+// The name of the cover's numbered start badge of the k-th stroke (from 0).
+std::string strokeBadgeName(size_t k);
 
 // The scratch clip's two frames with all its children; `index` picks the colours.
 std::shared_ptr<const engine::Timeline> scratchTimeline(const ScratchMember& member, int index);

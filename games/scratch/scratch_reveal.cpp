@@ -6,6 +6,7 @@
 
 #include "app/room.h"
 #include "engine/runtime.h"
+#include "games/scratch/scratch_art.h"
 
 namespace games {
 
@@ -31,6 +32,8 @@ void ScratchRevealClip::setUp() {
   lineSize = kLineSize;
   doDraw = false;
   resumeDrawing = false;
+  nextStroke = 0;
+  pulseNextBadge();
 
   mask_ = std::make_unique<ScratchMask>();
   if (erasableBitmap_) removeChild(*erasableBitmap_);
@@ -96,7 +99,30 @@ void ScratchRevealClip::stopDrawing(engine::Event&) {
   doDraw = false;
   resumeDrawing = false;
   percentCrossed = percentage(crossedCells);
-  if (percentCrossed > successPercent) reveal();
+  if (percentCrossed > successPercent) {
+    reveal();
+    return;
+  }
+  ++nextStroke;
+  pulseNextBadge();
+}
+
+void ScratchRevealClip::pulseNextBadge() {
+  auto* cover = dynamic_cast<engine::Container*>(coverClip.lock().get());
+  if (!cover) return;
+  int strokes = 0;
+  while (cover->findChild(scratch_art::strokeBadgeName(size_t(strokes)))) ++strokes;
+  if (strokes == 0) return;
+  nextStroke %= strokes;  // past the last stroke, the letter starts again at the first
+  for (int k = 0; k < strokes; ++k) {
+    auto* badge = dynamic_cast<engine::MovieClip*>(cover->findChild(scratch_art::strokeBadgeName(size_t(k))));
+    if (!badge) continue;
+    if (k == nextStroke) {
+      badge->play();
+    } else {
+      badge->gotoAndStop(1);
+    }
+  }
 }
 
 void ScratchRevealClip::reveal() {
@@ -137,6 +163,7 @@ void ScratchRevealClip::describeFields(nlohmann::json& out) const {
   out["lineSize"] = lineSize;
   out["doDraw"] = doDraw;
   out["resumeDrawing"] = resumeDrawing;
+  out["nextStroke"] = nextStroke;
 }
 
 }  // namespace games

@@ -47,6 +47,7 @@ class ScratchRevealClip : public engine::MovieClip {
   double lineSize = 0;
   bool doDraw = false;
   bool resumeDrawing = false;
+  int nextStroke = 0;  // the stroke whose start badge pulses: the first, then one on at each release
   std::weak_ptr<engine::DisplayObject> coverClip;  // `mask1`
 
   // The brush and the erasable bitmap; null until set-up.
@@ -56,6 +57,7 @@ class ScratchRevealClip : public engine::MovieClip {
   void setUp();
   engine::Point brushPosition(engine::Point stagePoint) const;
   void reveal();
+  void pulseNextBadge();
 
   const ScratchMember& member_;
   std::unique_ptr<ScratchMask> mask_;

@@ -188,6 +188,24 @@ TEST(Scratch, OnlyRubbingAlongTheLetterCounts) {
   EXPECT_GT(got[3]["Array_squer"].size(), onTheLetter.size());
 }
 
+// The start badge of the stroke to write next pulses, the others rest: the first as the screen
+// opens, the next after each stroke is lifted, and the first again once the letter is done.
+TEST(Scratch, TheNextStrokesStartBadgePulses) {
+  startOnce();
+  const auto strokes = strokesOf(0);
+  ASSERT_EQ(strokes.size(), 2u);
+  const std::string badges = "tick 5\nget ms/mask1/stroke1\nget ms/mask1/stroke2\n";
+  const std::vector<Point> start(strokes[0].begin(), strokes[0].begin() + 2);
+  auto got = answers(drive(jumpTo(0) + badges + rub(start) + badges + rub({strokes[1][0], strokes[1][1]}) + badges));
+  ASSERT_EQ(got.size(), 6u);
+  for (size_t n = 0; n < got.size(); ++n) {
+    SCOPED_TRACE(got[n]["name"]);
+    const bool next = n % 2 == (n / 2) % 2;
+    EXPECT_EQ(got[n]["playing"], next);
+    EXPECT_EQ(got[n]["frame"] == 1, !next);
+  }
+}
+
 // Wandering off the letter between its strokes, and in the middle of one, loses nothing: the
 // whole letter still reveals.
 TEST(Scratch, ATraceThatWandersOffAndComesBackKeepsCounting) {
