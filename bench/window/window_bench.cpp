@@ -2,9 +2,9 @@
 // visits in one session: the start-up animation (the median of it over several launches), the
 // home menu while its hidden exit panel plays its hint and then still, a letter lesson with its
 // narration and clips moving and then at rest, the memory game with a card tapped each second,
-// a scratch card rubbed and a colouring page coloured by a finger. Each figure is CPU time per
-// frame of the app process (all its threads, then its main thread alone, which ticks and draws;
-// the others are SDL's audio and the like) as a multiple of one in-cache copy of a 1280 x 720
+// a scratch card rubbed and traced and a colouring page coloured by a finger. Each figure is CPU
+// time per frame of the app process (all its threads, then its main thread alone, which ticks and
+// draws; the others are SDL's audio and the like) as a multiple of one in-cache copy of a 1280 x 720
 // ARGB frame buffer timed here in the same run (the median of many copies, buffers warm, taken
 // after each screen), with the same copy made after a frame's wait printed beside it: the
 // memory a window writes once a frame may have gone cold by then. The X server's own CPU time
@@ -467,6 +467,9 @@ int main(int argc, char** argv) {
     goWhenThere("actios64_201");
     goWhenThere("c_a__611");
     rub("scratch card, a finger rubbing", engine::Rect::of(300, 230, 420, 260));
+    guide.wait(seconds);
+    // Up and down the a's stem, never leaving it: each move rubs the cover.
+    rub("scratch card, a finger tracing a stroke", engine::Rect::of(770, 90, 28, 360));
     guide.wait(seconds);
     goWhenThere("actios5_139");
     goWhenThere("actios67_2389");

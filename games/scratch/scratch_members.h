@@ -106,7 +106,8 @@ inline std::pair<app::SceneId, int> screenOf(size_t k) {
                          app::itemFrame(app::SceneId::TraceNumbers, int(k) - app::kLetterCount)};
 }
 
-// Where the cover lies in the scratch clip's own units; the grid is anchored at the clip's origin.
+// The card's frame in the scratch clip's own units, within which the cover's stroke band lies and
+// cells are counted; the grid is anchored at the clip's origin.
 struct CoverRect {
   double x, y, width, height;
 };
@@ -143,7 +144,8 @@ constexpr bool revealable(const CellValues& cells, const CoverRect& cover = kCov
          distinctCells(cover, cells.cellWidth, cells.cellHeight) >= cells.cellsToReveal + 1;
 }
 
-// Fails the build, naming the member, when its cover could never be revealed.
+// Fails the build, naming the member, when even the whole frame could never be revealed; the
+// stroke band within it is measured once its glyph is laid out, by the tests.
 template <CellValues Member>
 struct RevealableMember {
   static_assert(revealable(Member),
