@@ -1,6 +1,7 @@
 // What colouring costs: a frame of a colouring page drawn afresh with 1,000 strokes of 200
 // segments on it against the empty page, and a frame in which the finger extends a stroke at its
-// 5,000th segment against its 10th. Each figure stands beside the cost of copying one full
+// 5,000th segment against its 10th, and a tap that fills the largest region with the frame that
+// shows it. Each figure stands beside the cost of copying one full
 // 1280 x 720 frame buffer in the same run (`x_memcpy`).
 #include <benchmark/benchmark.h>
 
@@ -144,5 +145,43 @@ void BM_PaintStrokeSegment(benchmark::State& state) {
   state.counters["draw_us"] = benchmark::Counter(drawSeconds * 1e6 / double(state.iterations()));
 }
 BENCHMARK(BM_PaintStrokeSegment)->ArgNames({"segment"})->Arg(10)->Arg(5000)->UseManualTime();
+
+// A tap that fills the largest region, the paper, and the frame that shows it; undo takes the
+// fill back, untimed, before the next. `tap_us` is the press and release alone, the fill drawn.
+void BM_PaintFillTap(benchmark::State& state) {
+  Frame frame(1280, 720);
+  FrameBufferCopy copy;
+  App app;
+  auto& page = openPage(app);
+  engine::Stage& stage = app.session->stage();
+  const Point at = roomIn(stage, page.child("M1"));
+  const Point undo = page.child("Retreat").localToGlobal({0, 0});
+  frame.draw(*app.session);
+  double frameSeconds = 0, copySeconds = 0, tapSeconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    stage.pointerDown(at);
+    stage.pointerUp(at);
+    auto tapped = Clock::now();
+    app.session->runtime().tick();
+    frame.draw(*app.session);
+    auto drawn = Clock::now();
+    tapSeconds += std::chrono::duration<double>(tapped - start).count();
+    double took = std::chrono::duration<double>(drawn - start).count();
+    frameSeconds += took;
+    copySeconds += copy.seconds();
+    state.SetIterationTime(took);
+    state.PauseTiming();
+    stage.pointerDown(undo);
+    stage.pointerUp(undo);
+    app.session->runtime().tick();
+    frame.draw(*app.session);
+    state.ResumeTiming();
+  }
+  report(state, frameSeconds, copySeconds, state.iterations());
+  state.counters["tap_us"] = benchmark::Counter(tapSeconds * 1e6 / double(state.iterations()));
+  state.counters["strokes"] = double(page.strokes.size());
+}
+BENCHMARK(BM_PaintFillTap)->UseManualTime();
 
 }  // namespace
