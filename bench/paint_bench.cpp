@@ -63,6 +63,17 @@ void drawStroke(engine::Stage& stage, Point centre, int segments) {
   for (int s = 0; s < segments; ++s) stage.pointerMove(onCircle(centre, s));
 }
 
+// The butterfly page in a 1280 x 720 frame, and a point of its largest region, the paper, with
+// room round it.
+struct OnThePaper {
+  Frame frame{1280, 720};
+  FrameBufferCopy copy;
+  App app;
+  games::paint::PaintPage& page = openPage(app);
+  engine::Stage& stage = app.session->stage();
+  Point centre = roomIn(stage, page.child("M1"));
+};
+
 // The page with `range(0)` strokes of 200 segments, the regions taken in turn, drawn afresh each
 // frame as after the window is uncovered.
 void BM_PaintPageFullFrame(benchmark::State& state) {
@@ -107,12 +118,8 @@ BENCHMARK(BM_PaintPageFullFrame)
 // grown by a hundred more. The stroke is in the largest region, the paper.
 void BM_PaintStrokeSegment(benchmark::State& state) {
   const int from = int(state.range(0));
-  Frame frame(1280, 720);
-  FrameBufferCopy copy;
-  App app;
-  auto& page = openPage(app);
-  engine::Stage& stage = app.session->stage();
-  const Point centre = roomIn(stage, page.child("M1"));
+  OnThePaper paper;
+  auto& [frame, copy, app, page, stage, centre] = paper;
   drawStroke(stage, centre, from);
   frame.draw(*app.session);
   int step = from;
@@ -149,12 +156,8 @@ BENCHMARK(BM_PaintStrokeSegment)->ArgNames({"segment"})->Arg(10)->Arg(5000)->Use
 // A tap that fills the largest region, the paper, and the frame that shows it; undo takes the
 // fill back, untimed, before the next. `tap_us` is the press and release alone, the fill drawn.
 void BM_PaintFillTap(benchmark::State& state) {
-  Frame frame(1280, 720);
-  FrameBufferCopy copy;
-  App app;
-  auto& page = openPage(app);
-  engine::Stage& stage = app.session->stage();
-  const Point at = roomIn(stage, page.child("M1"));
+  OnThePaper paper;
+  auto& [frame, copy, app, page, stage, at] = paper;
   const Point undo = page.child("Retreat").localToGlobal({0, 0});
   frame.draw(*app.session);
   double frameSeconds = 0, copySeconds = 0, tapSeconds = 0;
