@@ -1,6 +1,7 @@
 // What colouring costs: a frame of a colouring page drawn afresh with 1,000 strokes of 200
 // segments on it against the empty page, and a frame in which the finger extends a stroke at its
-// 5,000th segment against its 10th. Each figure stands beside the cost of copying one full
+// 5,000th segment against its 10th, and a tap that fills the largest region with the frame that
+// shows it. Each figure stands beside the cost of copying one full
 // 1280 x 720 frame buffer in the same run (`x_memcpy`).
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,17 @@ void drawStroke(engine::Stage& stage, Point centre, int segments) {
   for (int s = 0; s < segments; ++s) stage.pointerMove(onCircle(centre, s));
 }
 
+// The butterfly page in a 1280 x 720 frame, and a point of its largest region, the paper, with
+// room round it.
+struct OnThePaper {
+  Frame frame{1280, 720};
+  FrameBufferCopy copy;
+  App app;
+  games::paint::PaintPage& page = openPage(app);
+  engine::Stage& stage = app.session->stage();
+  Point centre = roomIn(stage, page.child("M1"));
+};
+
 // The page with `range(0)` strokes of 200 segments, the regions taken in turn, drawn afresh each
 // frame as after the window is uncovered.
 void BM_PaintPageFullFrame(benchmark::State& state) {
@@ -106,12 +118,8 @@ BENCHMARK(BM_PaintPageFullFrame)
 // grown by a hundred more. The stroke is in the largest region, the paper.
 void BM_PaintStrokeSegment(benchmark::State& state) {
   const int from = int(state.range(0));
-  Frame frame(1280, 720);
-  FrameBufferCopy copy;
-  App app;
-  auto& page = openPage(app);
-  engine::Stage& stage = app.session->stage();
-  const Point centre = roomIn(stage, page.child("M1"));
+  OnThePaper paper;
+  auto& [frame, copy, app, page, stage, centre] = paper;
   drawStroke(stage, centre, from);
   frame.draw(*app.session);
   int step = from;
@@ -144,5 +152,39 @@ void BM_PaintStrokeSegment(benchmark::State& state) {
   state.counters["draw_us"] = benchmark::Counter(drawSeconds * 1e6 / double(state.iterations()));
 }
 BENCHMARK(BM_PaintStrokeSegment)->ArgNames({"segment"})->Arg(10)->Arg(5000)->UseManualTime();
+
+// A tap that fills the largest region, the paper, and the frame that shows it; undo takes the
+// fill back, untimed, before the next. `tap_us` is the press and release alone, the fill drawn.
+void BM_PaintFillTap(benchmark::State& state) {
+  OnThePaper paper;
+  auto& [frame, copy, app, page, stage, at] = paper;
+  const Point undo = page.child("Retreat").localToGlobal({0, 0});
+  frame.draw(*app.session);
+  double frameSeconds = 0, copySeconds = 0, tapSeconds = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    stage.pointerDown(at);
+    stage.pointerUp(at);
+    auto tapped = Clock::now();
+    app.session->runtime().tick();
+    frame.draw(*app.session);
+    auto drawn = Clock::now();
+    tapSeconds += std::chrono::duration<double>(tapped - start).count();
+    double took = std::chrono::duration<double>(drawn - start).count();
+    frameSeconds += took;
+    copySeconds += copy.seconds();
+    state.SetIterationTime(took);
+    state.PauseTiming();
+    stage.pointerDown(undo);
+    stage.pointerUp(undo);
+    app.session->runtime().tick();
+    frame.draw(*app.session);
+    state.ResumeTiming();
+  }
+  report(state, frameSeconds, copySeconds, state.iterations());
+  state.counters["tap_us"] = benchmark::Counter(tapSeconds * 1e6 / double(state.iterations()));
+  state.counters["strokes"] = double(page.strokes.size());
+}
+BENCHMARK(BM_PaintFillTap)->UseManualTime();
 
 }  // namespace

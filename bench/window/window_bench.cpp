@@ -2,14 +2,14 @@
 // visits in one session: the start-up animation (the median of it over several launches), the
 // home menu while its hidden exit panel plays its hint and then still, a letter lesson with its
 // narration and clips moving and then at rest, the memory game with a card tapped each second,
-// a scratch card rubbed and traced and a colouring page coloured by a finger. Each figure is CPU
-// time per frame of the app process (all its threads, then its main thread alone, which ticks and
-// draws; the others are SDL's audio and the like) as a multiple of one in-cache copy of a 1280 x 720
-// ARGB frame buffer timed here in the same run (the median of many copies, buffers warm, taken
-// after each screen), with the same copy made after a frame's wait printed beside it: the
-// memory a window writes once a frame may have gone cold by then. The X server's own CPU time
-// per frame is shown beside the figures, then the window's peak memory and the time from exec
-// to the first frame on screen.
+// a scratch card rubbed and traced, and a colouring page coloured by a finger and filled by taps.
+// Each figure is CPU time per frame of the app process (all its threads, then its main thread
+// alone, which ticks and draws; the others are SDL's audio and the like) as a multiple of one
+// in-cache copy of a 1280 x 720 ARGB frame buffer timed here in the same run (the median of many
+// copies, buffers warm, taken after each screen), with the same copy made after a frame's wait
+// printed beside it: the memory a window writes once a frame may have gone cold by then. The X
+// server's own CPU time per frame is shown beside the figures, then the window's peak memory and
+// the time from exec to the first frame on screen.
 //
 // Usage: sprout_window_bench SPROUT [SECONDS_PER_SCREEN]
 // With no DISPLAY it starts its own Xvfb. Taps go through xdotool, at the points where the
@@ -475,6 +475,13 @@ int main(int argc, char** argv) {
     goWhenThere("actios67_2389");
     goWhenThere("actiosc1_1213");
     rub("colouring page, a finger colouring", engine::Rect::of(520, 300, 260, 250));
+    // Then a tap on each region in turn, a frame apart where the pointer keeps up.
+    std::vector<engine::Point> regions;
+    while (auto p = guide.tap("PaintRegion", int(regions.size()) + 1)) regions.push_back(*p);
+    int filled = 0;
+    measure(app, "colouring page, a region filled each frame", seconds, [&](double t) {
+      if (t * engine::kFramesPerSecond >= filled) app.tap(regions[size_t(filled++) % regions.size()]);
+    });
     peak = peakMegabytes(app.pid());
     session = since(entered);
   }

@@ -26,9 +26,18 @@ std::string hexColour(uint32_t rgb) {
 
 std::string regionName(int k) { return "M" + std::to_string(k); }
 
-// Draws the stroke's path again into another drawing.
+// Draws the stroke's path again into another drawing: a line, or the box a tap fills.
 void replay(const engine::Graphics& from, engine::Graphics& to) {
   for (const auto& path : from.paths()) {
+    if (path.fill) {
+      to.beginFill(path.fill->rgb, path.fill->alpha);
+      for (const auto& c : path.commands) {
+        if (c.kind == engine::PathCommand::Kind::Move) to.moveTo(c.p1.x, c.p1.y);
+        if (c.kind == engine::PathCommand::Kind::Line) to.lineTo(c.p1.x, c.p1.y);
+      }
+      to.endFill();
+      continue;
+    }
     if (!path.stroke) continue;
     to.lineStyle(path.stroke->thickness, path.stroke->color.rgb, path.stroke->color.alpha, path.stroke->round);
     for (const auto& c : path.commands) {
@@ -99,6 +108,18 @@ void PaintRegion::inkSegment(engine::Point from, engine::Point to, uint32_t colo
   drawClipped();
 }
 
+void PaintRegion::inkFill(engine::Graphics& stroke, uint32_t colour) {
+  const engine::Rect box = graphics().bounds().inflated(kLineSize);
+  stroke.clear();
+  stroke.beginFill(colour);
+  stroke.drawRect(box.left, box.top, box.width(), box.height());
+  stroke.endFill();
+  if (!ink_) return;
+  segment_->graphics().clear();
+  replay(stroke, segment_->graphics());
+  drawClipped();
+}
+
 void PaintRegion::redrawInk() {
   if (!ink_) return;
   ink_->erase(shownArea(), shownAt_);
@@ -124,6 +145,7 @@ void PaintPage::setUp() {
   strokes.clear();
   child("Retreat").addEventListener(EventType::Click, "fl_Retreat", this, [this](Event& e) { undoPressed(e); });
   penDown = false;
+  stillPress_ = false;
   lineSize = kLineSize;
   currentColor = kStartColour;
   chosenPen = 0;
@@ -137,6 +159,7 @@ void PaintPage::setUp() {
     region.addEventListener(EventType::MouseOver, "fl_MOUSE_OVER", this, [this](Event& e) { regionEntered(e); });
   }
   stage()->addEventListener(EventType::MouseUp, "stopPencilTool", this, [this](Event& e) { stopPencilTool(e); });
+  stage()->addEventListener(EventType::MouseMove, "pressMoved", this, [this](Event&) { stillPress_ = false; });
   for (int k = 1; k <= kPenCount; ++k) {
     child("pen_" + std::to_string(k))
         .addEventListener(EventType::MouseDown, std::string(kPens[k - 1].handler), this,
@@ -163,6 +186,7 @@ void PaintPage::startPencilTool(Event& event) {
   if (!region) return;
   activeRegion = region;
   penDown = true;
+  stillPress_ = true;
   auto stroke = std::make_shared<engine::Shape>();
   stroke->setName(region->name());
   stroke->setVisible(false);  // its pixels are in the region's raster
@@ -186,9 +210,17 @@ void PaintPage::drawPencilTool(Event& event) {
   drawnTo_ = to;
 }
 
-void PaintPage::stopPencilTool(Event&) {
+// A press let go where it began, on its own region and with no move between, fills the region.
+void PaintPage::stopPencilTool(Event& event) {
+  const bool tapped = penDown && stillPress_;
   penDown = false;
-  if (auto region = activeRegion.lock()) region->removeEventListener(EventType::MouseMove, "drawPencilTool");
+  stillPress_ = false;
+  auto region = activeRegion.lock();
+  if (!region) return;
+  region->removeEventListener(EventType::MouseMove, "drawPencilTool");
+  if (tapped && event.target == region.get() && currentStroke && currentStroke->parent() == region.get()) {
+    region->inkFill(currentStroke->graphics(), strokeColour_);
+  }
 }
 
 void PaintPage::boardOut(Event&) {

@@ -16,6 +16,7 @@
 namespace games::paint {
 
 // A colourable region of a page (`M1` .. `M20`): a white area, and its strokes as its children.
+// A tap's stroke is a fill: a box round the region, which the clip below keeps to the region.
 // A stroke's pixels go segment by segment into the page's raster as it grows, clipped to the
 // part of the region no higher region covers, so a frame copies one raster whatever the strokes
 // on it. The stroke keeps its vector path, not drawn again itself, so that the region's part of
@@ -28,6 +29,8 @@ class PaintRegion : public StillClip {
   void inkInto(std::shared_ptr<engine::BitmapData> ink, const engine::Matrix& toInk);
   // Draws one segment, in region coordinates, into the raster.
   void inkSegment(engine::Point from, engine::Point to, uint32_t colour, double thickness);
+  // Makes the stroke a fill of the region in the colour, and draws it into the raster.
+  void inkFill(engine::Graphics& stroke, uint32_t colour);
   // Wipes the region's part of the raster and draws the strokes it holds there again.
   void redrawInk();
 
@@ -88,6 +91,8 @@ class PaintPage : public engine::MovieClip {
   std::shared_ptr<engine::BitmapData> ink_;
   engine::Point drawnTo_;
   uint32_t strokeColour_ = kStartColour;
+  // Pressed on a region and not moved since: a release there is a tap.
+  bool stillPress_ = false;
 };
 
 }  // namespace games::paint

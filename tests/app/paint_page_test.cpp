@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -88,6 +89,28 @@ class Paint : public ::testing::Test {
     Point local = page().child("ink").globalToLocal(stagePoint);
     return page().ink().pixel(int(local.x), int(local.y));
   }
+  // Over a grid across the ink, where region k is the topmost hit with room round the point,
+  // the ink is the region's colour in `filled` at full opacity, or none at all.
+  void expectInk(const std::map<int, uint32_t>& filled) {
+    engine::Rect box = page().child("ink").boundsIn(nullptr);
+    long wrong = 0;
+    std::string first;
+    for (double y = box.top + 4; y < box.bottom - 4; y += 5) {
+      for (double x = box.left + 4; x < box.right - 4; x += 5) {
+        const engine::DisplayObject* hit = stage().targetAt({x, y});
+        const auto* r = dynamic_cast<const PaintRegion*>(hit);
+        if (!r) continue;
+        bool inside = true;
+        for (Point d : {Point{3, 0}, Point{-3, 0}, Point{0, 3}, Point{0, -3}}) inside = inside && stage().targetAt({x + d.x, y + d.y}) == hit;
+        if (!inside) continue;
+        auto it = filled.find(std::stoi(r->name().substr(1)));
+        const uint32_t want = it == filled.end() ? 0u : 0xFF000000u | it->second;
+        if (inkAt({x, y}) == want) continue;
+        if (wrong++ == 0) first = r->name() + " at " + std::to_string(x) + "," + std::to_string(y);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first: " << first;
+  }
   size_t segments(const engine::Shape& stroke) {
     size_t n = 0;
     for (const auto& path : stroke.graphics().paths()) {
@@ -162,7 +185,7 @@ TEST_P(EveryPage, SetsUpAPageWhoseRegionsAndPensAFingerFits) {
 }
 INSTANTIATE_TEST_SUITE_P(Pages, EveryPage, ::testing::Range(0, 8));
 
-TEST_F(Paint, AStillPressIsAnEmptyStrokeThatUndoTakesBack) {
+TEST_F(Paint, ATapFillsItsRegionAsOneStrokeThatUndoAndClearTakeBack) {
   open(0);
   size_t from = mark();
   tap("Retreat");
@@ -171,13 +194,14 @@ TEST_F(Paint, AStillPressIsAnEmptyStrokeThatUndoTakesBack) {
 
   tapAt(at(3));
   ASSERT_EQ(strokeNames(), std::vector<std::string>{"M3"});
-  EXPECT_EQ(segments(*page().strokes[0]), 0u);
   EXPECT_EQ(page().currentStroke, page().strokes[0]);
+  expectInk({{3, 0x0066FF}});
   from = mark();
   tap("Retreat");
   EXPECT_TRUE(page().strokes.empty());
   EXPECT_EQ(region(3).numChildren(), 0u);
   EXPECT_EQ(linesSince(from), std::vector<std::string>{"sound paint_undo"});
+  expectInk({});
   auto& ms2 = page().child<engine::MovieClip>("ms2");
   EXPECT_EQ(ms2.currentFrame(), 2);
   EXPECT_TRUE(ms2.playing());
@@ -185,15 +209,66 @@ TEST_F(Paint, AStillPressIsAnEmptyStrokeThatUndoTakesBack) {
   EXPECT_EQ(ms2.currentFrame(), 1);
   EXPECT_FALSE(ms2.playing());
 
-  // Undo after clear does nothing; a clear with strokes plays once and writes 0.
+  // Undo after clear does nothing; a clear with fills plays once, writes 0 and wipes them.
   tapAt(at(3));
   tapAt(at(5));
+  expectInk({{3, 0x0066FF}, {5, 0x0066FF}});
   from = mark();
   tap("Clear_page");
   EXPECT_EQ(linesSince(from), (std::vector<std::string>{"sound paint_clear", "trace 0"}));
+  expectInk({});
   from = mark();
   tap("Retreat");
   EXPECT_TRUE(linesSince(from).empty());
+
+  // A press that moves, even to where it is, draws a stroke; a still press let go off its
+  // region fills nothing.
+  const Point p = at(5);
+  stage().pointerDown(p);
+  stage().pointerMove(p);
+  stage().pointerUp(p);
+  EXPECT_EQ(segments(*page().strokes.back()), 1u);
+  EXPECT_EQ(inkAt(p) & 0xFFFFFF, 0x0066FFu);
+  tap("Retreat");
+  stage().pointerDown(p);
+  stage().pointerUp({-50, 2000});
+  ASSERT_EQ(strokeNames(), std::vector<std::string>{"M5"});
+  EXPECT_EQ(segments(*page().strokes.back()), 0u);
+  expectInk({});
+  EXPECT_EQ(fails(), 0);
+}
+
+TEST_F(Paint, StrokesOverAFillAndFillsComeOffInTheReverseOrder) {
+  open(0);
+  tap("pen_12");
+  const Point p = at(1), q = {p.x + 8, p.y};
+  tapAt(p);
+  tap("pen_3");
+  stage().pointerDown(p);
+  stage().pointerMove(q);
+  stage().pointerUp(q);
+  tapAt(at(7));
+  ASSERT_EQ(strokeNames(), (std::vector<std::string>{"M1", "M1", "M7"}));
+  EXPECT_EQ(inkAt({p.x + 4, p.y}), 0xFF9966FFu);
+  tap("Retreat");
+  EXPECT_EQ(inkAt({p.x + 4, p.y}), 0xFF9966FFu);
+  tap("Retreat");
+  expectInk({{1, 0xFF0000}});
+  tap("Retreat");
+  expectInk({});
+  EXPECT_EQ(fails(), 0);
+}
+
+TEST_F(Paint, ATapOnTheOutlineOrOutsideEveryRegionDoesNothing) {
+  open(0);
+  auto& black = page().child("black");
+  Point edge = at(11);
+  while (!black.hitTestPoint(edge) && edge.x < 1280) edge.x += 1;
+  edge.x += 2;
+  ASSERT_EQ(stage().targetAt(edge), &black);
+  for (Point p : {edge, Point{1260, 300}, Point{20, 700}, Point{-50, 2000}}) tapAt(p);
+  EXPECT_TRUE(page().strokes.empty());
+  expectInk({});
   EXPECT_EQ(fails(), 0);
 }
 
@@ -275,7 +350,7 @@ TEST_F(Paint, AStrokeKeepsItsColourAndTheChosenPenGrowsOnce) {
   EXPECT_DOUBLE_EQ(pen12.scaleY(), baseY);
   EXPECT_EQ(page().chosenPen, 3);
   tapAt(p);
-  EXPECT_EQ(page().strokes.back()->graphics().paths().back().stroke->color.rgb, 0x9966FFu);
+  EXPECT_EQ(page().strokes.back()->graphics().paths().front().fill->rgb, 0x9966FFu);
   EXPECT_EQ(first->graphics().paths().back().stroke->color.rgb, 0x0066FFu);
 }
 
@@ -341,6 +416,7 @@ TEST_F(Paint, HammeringNeverFailsAndLeavesNoGhostInk) {
   EXPECT_EQ(page().strokes.size(), 10000u);
   tap("Clear_page");
   EXPECT_TRUE(page().strokes.empty());
+  expectInk({});
   EXPECT_EQ(fails(), 0);
 }
 
@@ -348,8 +424,13 @@ TEST_F(Paint, AVisitLaterStartsAFreshPage) {
   open(1);
   tap("pen_9");
   tapAt(at(4));
+  // Left with the finger still down on a region: the page comes back blank, and the finger let
+  // go there fills nothing.
+  stage().pointerDown(at(4));
   open(2);
   open(1);
+  stage().pointerUp(at(4));
+  expectInk({});
   EXPECT_TRUE(page().strokes.empty());
   EXPECT_EQ(page().currentColor, 0x0066FFu);
   EXPECT_EQ(page().chosenPen, 0);
