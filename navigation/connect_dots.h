@@ -30,6 +30,7 @@ class ConnectDots : public engine::MovieClip {
   // `dots` are where the timeline draws the dots, in the clip's own units.
   ConnectDots(std::string className, std::vector<engine::Point> dots, std::shared_ptr<const engine::Timeline> timeline);
 
+  const std::vector<engine::Point>& dots() const { return dots_; }
   // The dot (from 0) the drawing waits at; none while a line is drawn or once the picture is done.
   std::optional<size_t> waitingAt() const;
   void describeFields(nlohmann::json& out) const override;
