@@ -12,7 +12,8 @@ namespace navigation {
 namespace {
 
 constexpr uint32_t kRingColour = 0x43A047;
-constexpr int kPulseTicks = 24;
+// The ring swells and fades once a second in eight steps: each step redraws the dots under it.
+constexpr int kPulseSteps = 8, kTicksAStep = 3;
 
 }  // namespace
 
@@ -90,9 +91,10 @@ void ConnectDots::released(engine::Event& event) {
 void ConnectDots::pulse() {
   std::optional<size_t> at = waitingAt();
   ring_->setVisible(at.has_value());
-  if (!at) return;
+  // Under a finger it holds still: the child has found the dot.
+  if (!at || grabbing_) return;
   ring_->setPosition(dots_[*at].x, dots_[*at].y);
-  double phase = double(runtime().tickCount() % kPulseTicks) / kPulseTicks;
+  double phase = double(runtime().tickCount() / kTicksAStep % kPulseSteps) / kPulseSteps;
   double swell = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * phase);
   ring_->setScale(0.85 + 0.3 * swell);
   ring_->setAlpha(1.0 - 0.5 * swell);
