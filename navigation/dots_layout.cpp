@@ -96,7 +96,12 @@ const std::vector<DotsPicture>& pictures() {
   return table;
 }
 
-Point scaled(const DotsPicture& p, Point unit) { return {unit.x * p.radius, unit.y * p.radius}; }
+// Where the dots stand in the clip's own units.
+std::vector<Point> cornersOf(const DotsPicture& p) {
+  std::vector<Point> corners;
+  for (Point d : p.dots) corners.push_back({d.x * p.radius, d.y * p.radius});
+  return corners;
+}
 
 std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
   int lines = int(p.dots.size());
@@ -104,8 +109,7 @@ std::shared_ptr<const engine::Timeline> dotsTimeline(const DotsPicture& p) {
   int total = ConnectDots::totalFrames(lines);
   double dotSize = std::max(10.0, p.radius * 0.07);
 
-  std::vector<Point> corners;
-  for (Point d : p.dots) corners.push_back(scaled(p, d));
+  std::vector<Point> corners = cornersOf(p);
 
   // A sheet of paper to draw on.
   b.place(0, "", 1, total, art::group([r = p.radius](engine::Container& c) {
@@ -253,10 +257,9 @@ void placeConnectDots(engine::TimelineBuilder& root) {
   for (size_t i = 0; i < all.size(); ++i) {
     const DotsPicture& p = all[i];
     int frame = app::at(root, SceneId::Dots, p.frame);
-    int lines = int(p.dots.size());
     p.start->clip.place(root, frame, frame,
-                        [&p, lines, timeline = dotsTimeline(p)] {
-                          return std::make_shared<ConnectDots>(std::string(p.className), lines, timeline);
+                        [&p, corners = cornersOf(p), timeline = dotsTimeline(p)] {
+                          return std::make_shared<ConnectDots>(std::string(p.className), corners, timeline);
                         },
                         {p.centre.x, p.centre.y});
     const DotsStart& start = *p.start;

@@ -2,7 +2,8 @@
 // visits in one session: the start-up animation (the median of it over several launches), the
 // home menu while its hidden exit panel plays its hint and then still, a letter lesson with its
 // narration and clips moving and then at rest, the memory game with a card tapped each second,
-// a scratch card rubbed and traced, and a colouring page coloured by a finger and filled by taps.
+// a scratch card rubbed and traced, a colouring page coloured by a finger and filled by taps,
+// and a connect-the-dots picture joined by a finger.
 // Each figure is CPU time per frame of the app process (all its threads, then its main thread
 // alone, which ticks and draws; the others are SDL's audio and the like) as a multiple of one
 // in-cache copy of a 1280 x 720 ARGB frame buffer timed here in the same run (the median of many
@@ -40,6 +41,7 @@
 #include "bench/bench_support.h"
 #include "host/session.h"
 #include "host/window_layout.h"
+#include "navigation/connect_dots.h"
 #include "shell/panel_hint.h"
 #include "shell/root_timeline.h"
 
@@ -266,6 +268,17 @@ class Guide {
 
   std::string scene() { return session_->root().currentScene().name; }
 
+  // Where the dots of the first connect-the-dots picture of the class stand on the stage.
+  std::vector<engine::Point> dotsOf(const std::string& className) {
+    int nth = 1;
+    auto* picture = dynamic_cast<navigation::ConnectDots*>(find(session_->stage(), className, nth));
+    std::vector<engine::Point> out;
+    if (picture) {
+      for (engine::Point d : picture->dots()) out.push_back(picture->localToGlobal(d));
+    }
+    return out;
+  }
+
   // Seconds until the root leaves the scene it shows, ticking through it (at most a minute).
   double secondsInScene() {
     std::string now = scene();
@@ -481,6 +494,31 @@ int main(int argc, char** argv) {
     int filled = 0;
     measure(app, "colouring page, a region filled each frame", seconds, [&](double t) {
       if (t * engine::kFramesPerSecond >= filled) app.tap(regions[size_t(filled++) % regions.size()]);
+    });
+    guide.wait(seconds);
+    goWhenThere("actios5_139");
+    goWhenThere("actios68_1835");
+    goWhenThere("actiosg1_1683");
+    goWhenThere("az1_1712");
+    std::vector<engine::Point> dots = guide.dotsOf("Dots_star");
+    if (dots.empty()) {
+      std::cerr << "sprout_window_bench: no dots on " << guide.scene() << '\n';
+      return 1;
+    }
+    // Each line dragged over 0.6 s, lifted on its dot, and 0.3 s for it to draw; round and round.
+    constexpr double kDrag = 0.6, kLine = 0.9;
+    int pressed = -1, lifted = -1;
+    measure(app, "connect-the-dots, a finger joining dots", seconds, [&](double t) {
+      int now = int(t / kLine);
+      engine::Point from = dots[size_t(now) % dots.size()], to = dots[size_t(now + 1) % dots.size()];
+      if (now != pressed) app.press(from), pressed = now;
+      double along = std::fmod(t, kLine) / kDrag;
+      if (along < 1) {
+        app.move({from.x + (to.x - from.x) * along, from.y + (to.y - from.y) * along});
+      } else if (now != lifted) {
+        app.release(to);
+        lifted = now;
+      }
     });
     peak = peakMegabytes(app.pid());
     session = since(entered);
