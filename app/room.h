@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/progress.h"
 #include "app/scenes.h"
 #include "engine/movie_clip.h"
 
@@ -64,6 +65,12 @@ class Root : public engine::MovieClip {
   // The lesson screen's companion clip, and its narration, put back to rest at their frame 1.
   virtual void rewindCompanion() = 0;
   virtual void rewindNarration() = 0;
+
+  // What the child has finished, kept over the run and between runs.
+  virtual Progress& progress() = 0;
+  // The child finished an attempt at an item: it is recorded, and an item's first sticker
+  // flies to the sticker book's icon with its reward sound.
+  virtual void finished(Activity activity, std::string_view item, bool firstTry = false) = 0;
 
   // Steps that the frame of the scene runs after the scene's own entry steps.
   virtual void addFrameSteps(SceneId scene, int frame, std::function<void()> steps) = 0;
