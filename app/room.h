@@ -71,6 +71,8 @@ class Root : public engine::MovieClip {
   // The child finished an attempt at an item: it is recorded, and an item's first sticker
   // flies to the sticker book's icon with its reward sound.
   virtual void finished(Activity activity, std::string_view item, bool firstTry = false) = 0;
+  // `finished` for the sticker of the activity on the screen shown; nothing when it has none.
+  void finishedOnScreen(Activity activity);
 
   // Steps that the frame of the scene runs after the scene's own entry steps.
   virtual void addFrameSteps(SceneId scene, int frame, std::function<void()> steps) = 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -356,6 +357,9 @@ class Driver {
     } else if (c == "shot") {
       arity(a, 1, 1);
       if (!session_.renderer().writePng(stage, a[0])) throw CommandError{"cannot write " + excerpt(a[0])};
+    } else if (c == "progress") {
+      arity(a, 0, 0);
+      progressCommand();
     } else if (c == "ads") {
       arity(a, 1, 1);
       adsCommand(a[0]);
@@ -391,6 +395,40 @@ class Driver {
                             rounded(onStage.bottom)};
     }
     out_ << "layout " << j.dump() << '\n';
+  }
+
+  // One line a tally, by activity and item, then the stickers earned on each page and the time
+  // played.
+  void progressCommand() {
+    const app::Progress& progress = root().progress();
+    std::vector<const app::AttemptTally*> tallies;
+    for (const auto& t : progress.tallies()) tallies.push_back(&t);
+    std::sort(tallies.begin(), tallies.end(), [](const app::AttemptTally* x, const app::AttemptTally* y) {
+      return std::tie(x->activity, x->item) < std::tie(y->activity, y->item);
+    });
+    for (const app::AttemptTally* t : tallies) {
+      json j;
+      j["activity"] = t->activity;
+      j["item"] = t->item;
+      j["attempts"] = t->attempts;
+      j["firstTries"] = t->firstTries;
+      out_ << "progress " << j.dump() << '\n';
+    }
+    constexpr const char* kPages[] = {"letters", "numbers", "coloursAndShapes", "games"};
+    json pages = json::object();
+    for (const char* page : kPages) pages[page] = {0, 0};
+    for (const app::Sticker& s : app::stickers()) {
+      json& page = pages[kPages[int(s.page)]];
+      page[0] = page[0].get<int>() + (progress.earned(s) ? 1 : 0);
+      page[1] = page[1].get<int>() + 1;
+    }
+    json j;
+    j["earned"] = progress.earnedCount();
+    j["stickers"] = app::stickers().size();
+    j["pages"] = std::move(pages);
+    j["secondsToday"] = progress.secondsToday();
+    j["secondsLastWeek"] = progress.secondsLastWeek();
+    out_ << "progress " << j.dump() << '\n';
   }
 
   // The simulated client does what the command says; its callbacks reach the app on the next tick.
