@@ -191,7 +191,21 @@ std::string segmentOf(const DisplayObject& o) {
 class Driver {
  public:
   Driver(const Options& options, std::ostream& out)
-      : log_(out), session_(options, log_, platform_), out_(out) {}
+      : log_(out), session_(options, log_, platform_), out_(out), progressAcks_(options.progressAcks) {}
+
+  // With --progress-acks, the records the store has committed since the last look, each once it
+  // is on the disk; at the end, after waiting for what is still queued.
+  void acknowledgeCommits(bool atEnd) {
+    store::ProgressDb* store = session_.progressStore();
+    if (!progressAcks_ || !store) return;
+    if (atEnd) store->flush(store::ProgressDb::kQuitWait);
+    for (const store::Committed& done : store->takeCommitted()) {
+      out_ << "progress committed ";
+      if (done.row > 0) out_ << done.row << ' ';
+      out_ << done.what << '\n';
+    }
+    out_ << std::flush;
+  }
 
   // Returns false once the app has quit.
   bool run(const std::string& line) {
@@ -201,6 +215,7 @@ class Driver {
     std::vector<std::string> args;
     for (std::string w; words >> w;) args.push_back(w);
     execute(command, args);
+    acknowledgeCommits(false);
     return !session_.runtime().quitRequested();
   }
 
@@ -470,6 +485,7 @@ class Driver {
   HeadlessPlatform platform_;
   Session session_;
   std::ostream& out_;
+  bool progressAcks_;
 };
 
 }  // namespace
@@ -481,12 +497,16 @@ int runDriver(const Options& options, std::istream& in, std::ostream& out) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     try {
-      if (!driver.run(line)) return 0;
+      if (!driver.run(line)) {
+        driver.acknowledgeCommits(true);
+        return 0;
+      }
     } catch (const CommandError& e) {
       out << "error " << number << ": " << e.why << '\n' << std::flush;
       return 2;
     }
   }
+  driver.acknowledgeCommits(true);
   return 0;
 }
 
