@@ -36,9 +36,10 @@ static_assert(std::size(kMigrations) > 0 && kMigrations[std::size(kMigrations) -
 
 // How long a write waits for another instance of the app that holds the store.
 constexpr int kBusyWaitMs = 2000;
-// How long the start-up check of a file's pages may take; a store too big to be read through in
-// that time is taken as sound, and a fault in it shows when it is written.
-constexpr std::chrono::milliseconds kCheckTime{10};
+// The largest file whose every page is checked at start-up, in a few milliseconds (years of play
+// come to about a megabyte); a bigger one is taken as sound, and a fault in it shows as it is
+// read or written.
+constexpr std::uintmax_t kMostChecked = 4 << 20;
 constexpr int kMostAttempts = 1'000'000;
 constexpr int kDaySeconds = 86'400;
 constexpr std::int64_t kWeekDays = 7;
@@ -133,20 +134,12 @@ std::optional<std::int64_t> schemaVersion(sqlite3* db, int& rc) {
   return version.integer(0);
 }
 
-// The start-up check of every page, given up (and the file taken as sound) after kCheckTime.
+// The start-up check of every page.
 Failure quickCheck(sqlite3* db) {
-  auto deadline = std::chrono::steady_clock::now() + kCheckTime;
-  auto overdue = [](void* end) {
-    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(end) ? 1 : 0;
-  };
-  sqlite3_progress_handler(db, 1000, overdue, &deadline);
   Statement check(db, "PRAGMA quick_check(1)");
   const int rc = check.step();
-  const std::string verdict = rc == SQLITE_ROW ? check.text(0) : "";
-  sqlite3_progress_handler(db, 0, nullptr, nullptr);
-  if (rc == SQLITE_INTERRUPT) return {};
   if (rc != SQLITE_ROW) return failed(db, rc);
-  if (verdict != "ok") {
+  if (const std::string verdict = check.text(0); verdict != "ok") {
     // The check's words, on the one line of the diagnostic.
     std::string said = verdict;
     std::replace(said.begin(), said.end(), '\n', ' ');
@@ -201,7 +194,10 @@ Failure openOnce(const std::string& name, bool inMemory, sqlite3*& db) {
   if (inMemory) return migrate(db);
   // Nothing is written before the file is known for a store of this app or an empty one: a
   // file that is neither is moved aside as it was.
-  if (Failure check = quickCheck(db); check.fault != Fault::None) return check;
+  std::error_code ec;
+  if (std::filesystem::file_size(name, ec) <= kMostChecked && !ec) {
+    if (Failure check = quickCheck(db); check.fault != Fault::None) return check;
+  }
   const std::optional<std::int64_t> version = schemaVersion(db, rc);
   if (rc != SQLITE_OK) return failed(db, rc);
   if (!version) return {Fault::Broken, "it holds no schema version this app reads"};
