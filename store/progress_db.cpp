@@ -210,7 +210,8 @@ Failure openOnce(const std::string& name, bool inMemory, sqlite3*& db) {
   }
   // A commit is on the disk, log and all, before it is acknowledged.
   if ((rc = exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return failed(db, rc);
-  return migrate(db);
+  // A store of this version opens without waiting for the write lock another instance may hold.
+  return *version == ProgressDb::kSchemaVersion ? Failure{} : migrate(db);
 }
 
 // Some steps of opening find another instance busy with the store without waiting for it (one

@@ -149,6 +149,31 @@ TEST(ProgressDb, QuittingWritesWhatIsQueued) {
   EXPECT_EQ(raw.value("SELECT sum(attempts) FROM tallies"), "300");
 }
 
+// Another instance holding the store past the wait: the record is given up with one line, the
+// next ones are not tried, and quitting does not hang on them.
+TEST(ProgressDb, AStoreHeldElsewhereGivesUpTheRecordAndQuits) {
+  Folder folder;
+  open(folder.file());
+  Raw other(folder.file());
+  other.exec("BEGIN EXCLUSIVE");
+  std::vector<std::string> reports;
+  {
+    // A store of this version opens all the same.
+    Opened o = open(folder.file());
+    ASSERT_TRUE(o.db);
+    o.db->record({"lesson", "a", false, kNow});
+    o.db->record({"lesson", "b", false, kNow});
+    EXPECT_FALSE(o.db->flush(std::chrono::milliseconds(100)));
+    EXPECT_TRUE(o.db->flush(std::chrono::seconds(10)));
+    EXPECT_TRUE(o.db->takeCommitted().empty());
+    reports = o.reports;
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("stopped taking records (database is locked)"), std::string::npos) << reports[0];
+  other.exec("ROLLBACK");
+  EXPECT_EQ(Raw(folder.file()).value("SELECT count(*) FROM attempts"), "0");
+}
+
 // Each commit is reported once it is made, in order, with the attempt's row.
 TEST(ProgressDb, ReportsEachCommitInOrder) {
   Opened o = open({});
