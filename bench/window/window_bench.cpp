@@ -119,6 +119,16 @@ void stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// The data folder the benched windows keep their progress in, one for the whole run.
+const std::filesystem::path& dataHome() {
+  static const std::filesystem::path home = [] {
+    auto path = std::filesystem::temp_directory_path() / ("sprout_window_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return home;
+}
+
 // An X server of our own when there is no display: large enough that the window opens at the
 // stage's own 1280 x 720.
 struct XServer {
@@ -149,7 +159,8 @@ class App {
  public:
   App(const std::string& sprout, ::Display* x) : x_(x) {
     started_ = Clock::now();
-    pid_ = spawn({sprout}, {"SDL_AUDIODRIVER=dummy"});
+    // Its progress kept in a data folder of the bench's own, as the user's would be.
+    pid_ = spawn({sprout}, {"SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + dataHome().string()});
   }
   ~App() { stop(pid_); }
 
@@ -545,5 +556,7 @@ int main(int argc, char** argv) {
                 launches.size(), *std::min_element(launches.begin(), launches.end()));
   }
   XCloseDisplay(x);
+  std::error_code ec;
+  std::filesystem::remove_all(dataHome(), ec);
   return 0;
 }
