@@ -73,9 +73,14 @@ Outline bubbles(std::vector<Circle> circles) {
     middle.x += c.cx / double(circles.size());
     middle.y += c.cy / double(circles.size());
   }
+  // A point on a circle's edge counts as inside it, whatever the last bits of the sines and
+  // cosines that placed it: the ray towards the centre of a circle that sets the reach (a
+  // flower's petal) meets its edge right at the start, and a step inwards there would cut the
+  // bump by a quarter of a unit.
+  constexpr double kOnTheEdge = 1e-9;
   auto inside = [&](Point p) {
     for (const auto& c : circles) {
-      if (std::hypot(p.x - c.cx, p.y - c.cy) <= c.r) return true;
+      if (std::hypot(p.x - c.cx, p.y - c.cy) <= c.r + kOnTheEdge) return true;
     }
     return false;
   };

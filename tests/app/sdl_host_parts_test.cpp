@@ -27,6 +27,9 @@ TEST_P(LetterboxFit, CentresTheLargestStageThatFits) {
   EXPECT_DOUBLE_EQ(box.scale, c.scale);
   EXPECT_DOUBLE_EQ(box.dx, c.dx);
   EXPECT_DOUBLE_EQ(box.dy, c.dy);
+  // No bar is a bar of +0, never -0, which the driver would print: the same on every processor.
+  EXPECT_FALSE(std::signbit(box.dx));
+  EXPECT_FALSE(std::signbit(box.dy));
   // The stage's far corner lands inside the window, on its edge in the direction that binds.
   double right = box.dx + 1280 * box.scale, bottom = box.dy + 720 * box.scale;
   EXPECT_LE(right, c.width + 0.5);
@@ -39,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, LetterboxFit,
                                          LetterboxCase{2560, 1440, 2, 0, 0},       // high DPI
                                          LetterboxCase{1000, 700, 0.78125, 0, 69},  // bars above and below
                                          LetterboxCase{1600, 720, 1, 160, 0},      // bars at the sides
-                                         LetterboxCase{640, 1000, 0.5, 0, 320}),  // portrait
+                                         LetterboxCase{640, 1000, 0.5, 0, 320},   // portrait
+                                         // above a banner's strip: 720 times the scale is 620 once
+                                         // rounded; fused into one multiply-add, the bar came out -0
+                                         LetterboxCase{1280, 620, 620.0 / 720, 89, 0}),
                          [](const auto& info) {
                            return "Window" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
