@@ -66,8 +66,12 @@ std::shared_ptr<engine::Button> closeKey() {
 
 }  // namespace
 
-ParentalGate::ParentalGate(std::string address, std::string where, Memory& memory)
-    : Container("ParentalGate"), address_(std::move(address)), where_(std::move(where)), memory_(memory) {
+ParentalGate::ParentalGate(std::string address, std::string opens, std::function<void()> passed, Memory& memory)
+    : Container("ParentalGate"),
+      address_(std::move(address)),
+      opens_(std::move(opens)),
+      passed_(std::move(passed)),
+      memory_(memory) {
   panel_art::drawCardOverStage(graphics(), kCard,
                                {.dim = 0.6, .radius = 40, .edge = 6, .edgeColour = 0x9FB3D9, .face = 0xFFFFFF});
 
@@ -96,8 +100,19 @@ ParentalGate::ParentalGate(std::string address, std::string where, Memory& memor
 
 std::shared_ptr<ParentalGate> ParentalGate::create(engine::DisplayObject& panel, std::string address,
                                                    std::string where, Memory& memory) {
-  std::shared_ptr<ParentalGate> gate(new ParentalGate(std::move(address), std::move(where), memory));
+  auto open = [address, where = std::move(where), &panel] { panel.runtime().openUrl(address, where); };
+  return put(panel, std::shared_ptr<ParentalGate>(new ParentalGate(
+                        address, "This opens a web page outside the app.", std::move(open), memory)));
+}
+
+std::shared_ptr<ParentalGate> ParentalGate::create(engine::DisplayObject& panel, std::string opens,
+                                                   std::function<void()> passed, Memory& memory) {
+  return put(panel, std::shared_ptr<ParentalGate>(new ParentalGate("", std::move(opens), std::move(passed), memory)));
+}
+
+std::shared_ptr<ParentalGate> ParentalGate::put(engine::DisplayObject& panel, std::shared_ptr<ParentalGate> gate) {
   ParentalGate* self = gate.get();
+  const Memory& memory = self->memory_;
   for (int number = 1; number <= 9; ++number) {
     self->child("key" + std::to_string(number))
         .addEventListener(engine::EventType::Click, "enter", self, [self, number](engine::Event&) { self->enter(number); });
@@ -150,7 +165,7 @@ void ParentalGate::wake() {
   drawNumbers();
   memory_.lastAsked = numbers_;
   child<engine::TextField>("instruction")
-      .setHtmlText("This opens a web page outside the app. To go on, tap the numbers <b>" + challenge() +
+      .setHtmlText(opens_ + " To go on, tap the numbers <b>" + challenge() +
                    "</b>, in that order.");
   for (int number = 1; number <= 9; ++number) child("key" + std::to_string(number)).setAlpha(1);
   showProgress();
@@ -176,10 +191,9 @@ void ParentalGate::enter(int number) {
   ++entered_;
   showProgress();
   if (entered_ < int(numbers_.size())) return;
-  engine::Runtime& runtime = this->runtime();
   auto keep = shared_from_this();
   close();
-  runtime.openUrl(address_, where_);
+  passed_();
 }
 
 void ParentalGate::close() {

@@ -69,6 +69,10 @@ void RootTimeline::rewindCompanion() { lessons::kCompanion.on(*this).gotoAndStop
 
 void RootTimeline::rewindNarration() { lessons::kNarration.on(*this).gotoAndStop(1); }
 
+void RootTimeline::askGrownUp(engine::Container& over, std::function<void()> passed) {
+  ParentalGate::create(over, "This opens the page for grown-ups.", std::move(passed), gateMemory_)->setName("gate");
+}
+
 void RootTimeline::addFrameSteps(app::SceneId scene, int frame, std::function<void()> steps) {
   steps_[{scene, frame}].push_back(std::move(steps));
 }

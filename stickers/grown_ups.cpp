@@ -1,0 +1,237 @@
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "engine/text_field.h"
+#include "lessons/voice_lines.h"
+#include "stickers/stickers_room.h"
+
+namespace stickers {
+
+namespace {
+
+using engine::Event;
+using engine::EventType;
+using Level = app::Progress::Level;
+
+constexpr uint32_t kInk = 0x34466B;
+constexpr engine::Rect kCard = {70, 36, 1210, 684};
+constexpr engine::Point kCornerButton{1190, 630};
+constexpr double kCornerSize = 88;
+
+std::shared_ptr<engine::TextField> words(double width, double height, double size, bool bold, std::string_view text,
+                                         engine::TextAlign align = engine::TextAlign::Left) {
+  engine::TextFormat format;
+  format.size = size;
+  format.bold = bold;
+  format.color = kInk;
+  format.align = align;
+  format.wrap = true;
+  auto field = std::make_shared<engine::TextField>(width, height, format);
+  field->setHtmlText(text);
+  return field;
+}
+
+// A plain rounded button with a label, for grown-ups.
+std::shared_ptr<engine::Button> labelled(std::string name, std::string_view label, double width, uint32_t colour) {
+  auto button = std::make_shared<engine::Button>("GrownUpsButton");
+  button->setName(std::move(name));
+  auto& g = button->graphics();
+  g.beginFill(art::darker(colour, 0.25));
+  g.drawRoundRect(0, 5, width, 64, 20);
+  g.beginFill(colour);
+  g.drawRoundRect(0, 0, width, 64, 20);
+  g.endFill();
+  auto& text = button->addChild(words(width, 64, 26, true, label, engine::TextAlign::Center));
+  text.setPosition(0, 13);
+  text.setPointerTransparent(true);
+  return button;
+}
+
+std::string minutes(int seconds) {
+  int m = (std::max(seconds, 0) + 30) / 60;
+  return std::to_string(m) + (m == 1 ? " minute" : " minutes");
+}
+
+const char* levelName(Level level) {
+  switch (level) {
+    case Level::Mastered:
+      return "mastered";
+    case Level::Practised:
+      return "practised";
+    case Level::Met:
+      return "met";
+    case Level::None:
+      break;
+  }
+  return "not yet";
+}
+
+// How far the child has come with one sticker's item: the model's level for what the lessons
+// teach; for a game's item, met once played and practised once played twice.
+Level levelOf(const app::Progress& progress, const app::Sticker& sticker) {
+  if (sticker.page != app::StickerPage::Games) return progress.level(sticker.item);
+  const app::AttemptTally* tally = progress.tally(sticker.activity, sticker.item);
+  if (!tally || tally->attempts < 1) return Level::None;
+  return tally->attempts >= 2 ? Level::Practised : Level::Met;
+}
+
+std::string labelOf(const app::Sticker& sticker) {
+  if (sticker.page != app::StickerPage::Games) return sticker.item;
+  std::string said(lessons::spokenWords(sticker.word));
+  return std::string(app::activityName(sticker.activity)) + " " + (said.empty() ? sticker.item : said);
+}
+
+// One line a page of the book: its items grouped by how far the child has come with each.
+std::string pageLine(const app::Progress& progress, app::StickerPage page, std::string_view title) {
+  std::vector<std::string> by[4];
+  std::set<std::string> seen;
+  for (const auto& s : app::stickers()) {
+    if (s.page != page) continue;
+    std::string label = labelOf(s);
+    if (!seen.insert(label).second) continue;
+    by[int(levelOf(progress, s))].push_back(label);
+  }
+  std::string line = "<b>" + std::string(title) + "</b>";
+  bool any = false;
+  for (Level level : {Level::Mastered, Level::Practised, Level::Met}) {
+    const auto& items = by[int(level)];
+    if (items.empty()) continue;
+    line += std::string(any ? "; " : " ") + levelName(level) + ": ";
+    for (size_t i = 0; i < items.size(); ++i) line += (i ? ", " : "") + items[i];
+    any = true;
+  }
+  if (!any) line += " nothing yet";
+  return line;
+}
+
+// What the child has done, for a grown-up who passed the gate, over the whole stage: what was
+// met, practised and mastered, the minutes played, and clearing it all after asking twice.
+class GrownUpsPage : public engine::Container {
+ public:
+  GrownUpsPage() : Container("GrownUpsPage") {
+    auto& g = graphics();
+    g.beginFill(0x000000, 0.6);
+    g.drawRect(0, 0, engine::kStageWidth, engine::kStageHeight);
+    g.beginFill(0x9FB3D9);
+    g.drawRoundRect(kCard.left - 6, kCard.top - 6, kCard.width() + 12, kCard.height() + 12, 40);
+    g.beginFill(0xFFFFFF);
+    g.drawRoundRect(kCard.left, kCard.top, kCard.width(), kCard.height(), 34);
+    g.endFill();
+    auto& lock = addChild(art::picture("locked", 44, kCard.left + 62, kCard.top + 50));
+    lock.setPointerTransparent(true);
+    auto& title = addChild(words(500, 50, 34, true, "For grown-ups"));
+    title.setPosition(kCard.left + 96, kCard.top + 26);
+    auto close = std::make_shared<engine::Button>("GrownUpsClose");
+    close->setName("close");
+    auto& cg = close->graphics();
+    cg.beginFill(0xE4E9F2);
+    cg.drawCircle(0, 0, 30);
+    cg.endFill();
+    cg.lineStyle(6, kInk);
+    cg.moveTo(-10, -10);
+    cg.lineTo(10, 10);
+    cg.moveTo(10, -10);
+    cg.lineTo(-10, 10);
+    cg.noStroke();
+    addChild(close).setPosition(kCard.right - 52, kCard.top + 52);
+    close->addEventListener(EventType::Click, "closeGrownUps", this, [this](Event&) {
+      if (parent()) parent()->removeChild(*this);
+    });
+    // A tap on the dim beside the card is taken here, so that nothing beneath takes it.
+    addEventListener(EventType::Click, "stayOnPage", this, [](Event&) {});
+  }
+
+  void show() {
+    app::Progress& progress = app::rootOf(*this).progress();
+    for (const char* name : {"played", "key", "pages", "clearAll", "confirm", "clearYes", "clearNo"}) {
+      if (auto* old = findChild(name)) removeChild(*old);
+    }
+    const double left = kCard.left + 44, width = kCard.width() - 88;
+    auto played = words(width, 40, 26, false,
+                        "Played today: <b>" + minutes(progress.secondsToday()) + "</b>. In the last 7 days: <b>" +
+                            minutes(progress.secondsLastWeek()) + "</b>.");
+    played->setName("played");
+    addChild(played).setPosition(left, kCard.top + 92);
+    auto key = words(width, 60, 19, false,
+                     "Met: tried at least once. Practised: done at least twice. Mastered (letters and numbers): the "
+                     "lesson watched, the write screen revealed and the quiz question answered right first time.");
+    key->setName("key");
+    addChild(key).setPosition(left, kCard.top + 134);
+    std::string lines = pageLine(progress, app::StickerPage::Letters, "Letters") + "<br>" +
+                        pageLine(progress, app::StickerPage::Numbers, "Numbers") + "<br>" +
+                        pageLine(progress, app::StickerPage::ColoursAndShapes, "Colours and shapes") + "<br>" +
+                        pageLine(progress, app::StickerPage::Games, "Games");
+    auto pages = words(width, 360, 21, false, lines);
+    pages->setName("pages");
+    addChild(pages).setPosition(left, kCard.top + 200);
+    offerClearing();
+  }
+
+  void describeFields(nlohmann::json& out) const override {
+    for (const char* name : {"played", "pages"}) {
+      if (auto* field = dynamic_cast<const engine::TextField*>(findChild(name))) out[name] = field->text();
+    }
+    out["confirming"] = findChild("confirm") != nullptr;
+  }
+
+ private:
+  // The first step: a button that only asks.
+  void offerClearing() {
+    for (const char* name : {"confirm", "clearYes", "clearNo"}) {
+      if (auto* old = findChild(name)) removeChild(*old);
+    }
+    auto clear = labelled("clearAll", "Clear all progress", 320, 0xFFCDD2);
+    addChild(clear).setPosition(kCard.left + 44, kCard.bottom - 96);
+    clear->addEventListener(EventType::Click, "askToClear", this, [this](Event&) { askToClear(); });
+  }
+
+  // The second step: clearing happens only on its own, clearly worded, confirmation.
+  void askToClear() {
+    if (auto* old = findChild("clearAll")) removeChild(*old);
+    auto ask = words(560, 70, 22, true, "Clear every sticker and everything on this page? This cannot be undone.");
+    ask->setName("confirm");
+    addChild(ask).setPosition(kCard.left + 44, kCard.bottom - 104);
+    auto yes = labelled("clearYes", "Yes, clear all", 250, 0xEF9A9A);
+    addChild(yes).setPosition(kCard.right - 560, kCard.bottom - 96);
+    yes->addEventListener(EventType::Click, "clearAll", this, [this](Event&) { clearAll(); });
+    auto no = labelled("clearNo", "No, keep it", 250, 0xC8E6C9);
+    addChild(no).setPosition(kCard.right - 294, kCard.bottom - 96);
+    no->addEventListener(EventType::Click, "keepAll", this, [this](Event&) { offerClearing(); });
+  }
+
+  void clearAll() {
+    app::Root& root = app::rootOf(*this);
+    root.progress().clearAll();
+    if (auto* page = kPage.findOn(root)) page->show(root.progress());
+    show();
+  }
+};
+
+}  // namespace
+
+GrownUpsCorner::GrownUpsCorner() : Container("GrownUpsCorner") {
+  art::Face face;
+  face.round = true;
+  face.width = face.height = kCornerSize;
+  face.colour = 0xCFD8E6;
+  face.picture = "locked";
+  auto& button = addChild(art::button(face)());
+  button.setName("grownUpsButton");
+  button.setPosition(kCornerButton.x, kCornerButton.y);
+  button.addEventListener(EventType::Click, "askGrownUp", this, [this](Event&) {
+    if (findChild("gate") || findChild("page")) return;
+    app::rootOf(*this).askGrownUp(*this, [this] {
+      auto page = std::make_shared<GrownUpsPage>();
+      page->setName("page");
+      addChild(page);
+      page->show();
+    });
+  });
+}
+
+void GrownUpsCorner::describeFields(nlohmann::json& out) const { out["pageShown"] = findChild("page") != nullptr; }
+
+}  // namespace stickers
