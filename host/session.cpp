@@ -1,10 +1,26 @@
 #include "host/session.h"
 
+#include <ctime>
+
 #include "engine/art_library.h"
 #include "shell/app.h"
 #include "shell/simulated_ads.h"
 
 namespace host {
+
+namespace {
+
+std::int64_t wallClock() { return std::int64_t(std::time(nullptr)); }
+
+// The local calendar day of a time, in days since 1970.
+std::int64_t localDay(std::int64_t at) {
+  std::time_t t = std::time_t(at);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return std::int64_t(timegm(&local)) / 86'400;
+}
+
+}  // namespace
 
 Session::Session(const Options& options, engine::EventLog& log, engine::Platform& platform)
     : runtime_(std::make_unique<engine::Runtime>(log, platform, options.seed)) {
@@ -31,21 +47,33 @@ void Session::start(const Options& options, shell::AdClient& adClient) {
   runtime_->art().setDirectory(assets);
   shell::AppSettings settings;
   if (!options.promoBase.empty()) settings.promoBase = options.promoBase;
-  root_ = shell::startApp(*runtime_, settings, adClient);
+  progress_ = std::make_unique<app::Progress>(store_.get(), wallClock, localDay);
+  root_ = shell::startApp(*runtime_, settings, adClient, *progress_);
   if (options.checkRedraw) redrawCheck_ = std::make_unique<engine::RedrawCheck>(*runtime_, renderer_);
   if (options.checkSounds) soundChecks_ = std::make_unique<SoundChecks>(*runtime_);
-  if (redrawCheck_ || soundChecks_) {
-    runtime_->setAfterTick([this] {
-      if (redrawCheck_) redrawCheck_->check();
-      if (soundChecks_) {
-        soundChecks_->checkVoices();
-        soundChecks_->checkCaptions();
-      }
-    });
-  }
+  runtime_->setAfterTick([this] {
+    handPlayTime(false);
+    if (redrawCheck_) redrawCheck_->check();
+    if (soundChecks_) {
+      soundChecks_->checkVoices();
+      soundChecks_->checkCaptions();
+    }
+  });
 }
 
-Session::~Session() { runtime_->setAfterTick({}); }
+Session::~Session() {
+  runtime_->setAfterTick({});
+  handPlayTime(true);
+}
+
+void Session::handPlayTime(bool atEnd) {
+  constexpr double kMinuteMs = 60'000;
+  const double gathered = runtime_->nowMs() - playTimeHandedMs_;
+  if (gathered < (atEnd ? 1000 : kMinuteMs)) return;
+  const int seconds = int(gathered / 1000);
+  playTimeHandedMs_ += seconds * 1000.0;
+  progress_->addPlayTime(seconds);
+}
 
 WindowLayout Session::windowLayout(int width, int height) const {
   return WindowLayout::of(width, height, simulatedAds_ && simulatedAds_->bannerShowing());

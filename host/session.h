@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/progress.h"
 #include "engine/redraw_check.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
@@ -19,8 +20,8 @@ class SimulatedAds;
 namespace host {
 
 // One run of the app, as both hosts start it: the runtime with its sounds and pictures
-// loaded from the asset folder, the advertising client that --ads names, and the root
-// timeline on its stage at frame 1 of "Scene 1".
+// loaded from the asset folder, the advertising client that --ads names, the run's progress
+// with its store, and the root timeline on its stage at frame 1 of "Scene 1".
 class Session {
  public:
   Session(const Options& options, engine::EventLog& log, engine::Platform& platform);
@@ -31,6 +32,7 @@ class Session {
   engine::Runtime& runtime() { return *runtime_; }
   engine::Stage& stage() { return runtime_->stage(); }
   shell::RootTimeline& root() { return *root_; }
+  app::Progress& progress() { return *progress_; }
   engine::Renderer& renderer() { return renderer_; }
   // The simulated advertising client (--ads sim); null otherwise.
   shell::SimulatedAds* simulatedAds() { return simulatedAds_; }
@@ -40,7 +42,14 @@ class Session {
 
  private:
   void start(const Options& options, shell::AdClient& adClient);
+  // Hands the seconds the runtime's clock has run since the last hand-over to the progress:
+  // once a whole minute has gathered, or whatever has at the end.
+  void handPlayTime(bool atEnd);
 
+  // The progress outlives the runtime, whose stage holds the root that records in it.
+  std::unique_ptr<app::ProgressStore> store_;
+  std::unique_ptr<app::Progress> progress_;
+  double playTimeHandedMs_ = 0;
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<shell::AdClient> ownAds_;
   shell::SimulatedAds* simulatedAds_ = nullptr;

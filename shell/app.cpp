@@ -4,9 +4,10 @@
 
 namespace shell {
 
-std::shared_ptr<RootTimeline> startApp(engine::Runtime& runtime, AppSettings settings, AdClient& adClient) {
+std::shared_ptr<RootTimeline> startApp(engine::Runtime& runtime, AppSettings settings, AdClient& adClient,
+                                       app::Progress& progress) {
   runtime.soundLibrary().classifyVoices([](const std::string& name) { return lessons::isVoiceLine(name); });
-  auto root = std::make_shared<RootTimeline>(std::move(settings), adClient);
+  auto root = std::make_shared<RootTimeline>(std::move(settings), adClient, progress);
   root->setName("root");
   runtime.stage().addChild(root);
   root->enterFirstFrame();

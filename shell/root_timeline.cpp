@@ -36,8 +36,8 @@ const std::shared_ptr<const engine::Timeline>& rootTimeline() {
 
 }  // namespace
 
-RootTimeline::RootTimeline(AppSettings settings, AdClient& adClient)
-    : Root("RootTimeline", rootTimeline()), settings_(std::move(settings)), adClient_(adClient) {
+RootTimeline::RootTimeline(AppSettings settings, AdClient& adClient, app::Progress& progress)
+    : Root("RootTimeline", rootTimeline()), settings_(std::move(settings)), adClient_(adClient), progress_(progress) {
   addEntrySteps();
   for (const auto& kind : roomKinds()) {
     if (!kind.open) continue;
@@ -61,6 +61,11 @@ void RootTimeline::playWrongSound() {
 void RootTimeline::playWinSound() {
   runtime().stopAllSounds();
   runtime().playSound("win");
+}
+
+// Every attempt the rooms report comes here.
+void RootTimeline::finished(app::Activity activity, std::string_view item, bool firstTry) {
+  progress_.record(activity, item, firstTry);
 }
 
 void RootTimeline::setMenuTune(bool playing) { kMenuTune.on(*this).gotoAndStop(playing ? 2 : 1); }

@@ -25,7 +25,8 @@ struct AppSettings {
 // every room on itself; the rooms keep their own state and add their own frame steps.
 class RootTimeline : public app::Root {
  public:
-  RootTimeline(AppSettings settings, AdClient& adClient);
+  // `progress` is the run's, shared by every root made in it.
+  RootTimeline(AppSettings settings, AdClient& adClient, app::Progress& progress);
   ~RootTimeline() override;
 
   const AppSettings& settings() const { return settings_; }
@@ -38,6 +39,9 @@ class RootTimeline : public app::Root {
   void setMenuTune(bool playing) override;
   void rewindCompanion() override;
   void rewindNarration() override;
+
+  app::Progress& progress() override { return progress_; }
+  void finished(app::Activity activity, std::string_view item, bool firstTry = false) override;
 
   // Advertising (shell/advertising.cpp).
   void bannerSetUp();
@@ -82,6 +86,7 @@ class RootTimeline : public app::Root {
 
   AppSettings settings_;
   AdClient& adClient_;
+  app::Progress& progress_;
   std::shared_ptr<BannerView> banner_;
   bool bannerShown_ = false;
   bool bannerWaits_ = false;
