@@ -78,29 +78,37 @@ Level levelOf(const app::Progress& progress, const app::Sticker& sticker) {
   return tally->attempts >= 2 ? Level::Practised : Level::Met;
 }
 
+// A lesson's item by its key ("a", "7", "red"); a game's by what its sticker says ("Lion",
+// "Pairs, level one"), with the kind of game where the words alone do not say it.
 std::string labelOf(const app::Sticker& sticker) {
   if (sticker.page != app::StickerPage::Games) return sticker.item;
   std::string said(lessons::spokenWords(sticker.word));
-  return std::string(app::activityName(sticker.activity)) + " " + (said.empty() ? sticker.item : said);
+  while (!said.empty() && said.back() == '!') said.pop_back();
+  if (said.empty()) said = sticker.item;
+  using app::Activity;
+  if (sticker.activity == Activity::Puzzle || sticker.activity == Activity::Colouring ||
+      sticker.activity == Activity::Dots)
+    said += " " + std::string(app::activityName(sticker.activity));
+  return said;
 }
 
 // One line a page of the book: its items grouped by how far the child has come with each.
 std::string pageLine(const app::Progress& progress, app::StickerPage page, std::string_view title) {
   std::vector<std::string> by[4];
   std::set<std::string> seen;
+  // A lesson's item has two stickers (its lesson and its write screen) and one line.
   for (const auto& s : app::stickers()) {
-    if (s.page != page) continue;
-    std::string label = labelOf(s);
-    if (!seen.insert(label).second) continue;
-    by[int(levelOf(progress, s))].push_back(label);
+    if (s.page != page || !seen.insert(s.page == app::StickerPage::Games ? s.word : s.item).second) continue;
+    by[int(levelOf(progress, s))].push_back(labelOf(s));
   }
+  const char* apart = page == app::StickerPage::Games ? " · " : ", ";
   std::string line = "<b>" + std::string(title) + "</b>";
   bool any = false;
   for (Level level : {Level::Mastered, Level::Practised, Level::Met}) {
     const auto& items = by[int(level)];
     if (items.empty()) continue;
     line += std::string(any ? "; " : " ") + levelName(level) + ": ";
-    for (size_t i = 0; i < items.size(); ++i) line += (i ? ", " : "") + items[i];
+    for (size_t i = 0; i < items.size(); ++i) line += (i ? apart : "") + items[i];
     any = true;
   }
   if (!any) line += " nothing yet";
@@ -137,14 +145,14 @@ class GrownUpsPage : public engine::Container {
     cg.lineTo(-10, 10);
     cg.noStroke();
     addChild(close).setPosition(kCard.right - 52, kCard.top + 52);
-    close->addEventListener(EventType::Click, "closeGrownUps", this, [this](Event&) {
+  }
+
+  void show() {
+    child("close").addEventListener(EventType::Click, "closeGrownUps", this, [this](Event&) {
       if (parent()) parent()->removeChild(*this);
     });
     // A tap on the dim beside the card is taken here, so that nothing beneath takes it.
     addEventListener(EventType::Click, "stayOnPage", this, [](Event&) {});
-  }
-
-  void show() {
     app::Progress& progress = app::rootOf(*this).progress();
     for (const char* name : {"played", "key", "pages", "clearAll", "confirm", "clearYes", "clearNo"}) {
       if (auto* old = findChild(name)) removeChild(*old);
@@ -221,7 +229,8 @@ GrownUpsCorner::GrownUpsCorner() : Container("GrownUpsCorner") {
   auto& button = addChild(art::button(face)());
   button.setName("grownUpsButton");
   button.setPosition(kCornerButton.x, kCornerButton.y);
-  button.addEventListener(EventType::Click, "askGrownUp", this, [this](Event&) {
+  // The button owns the listener: this corner is not held by the tree while it is made.
+  button.addEventListener(EventType::Click, "askGrownUp", &button, [this](Event&) {
     if (findChild("gate") || findChild("page")) return;
     app::rootOf(*this).askGrownUp(*this, [this] {
       auto page = std::make_shared<GrownUpsPage>();

@@ -45,10 +45,14 @@ StickerSpot::StickerSpot(const app::Sticker& sticker, bool earned, double size)
     g.drawCircle(0, 0, size / 2 - 4);
     g.endFill();
     g.noStroke();
+    // A letter or a number still to earn shows which it is, faintly.
+    if (sticker.page == app::StickerPage::Letters || sticker.page == app::StickerPage::Numbers)
+      addChild(art::text(sticker.item, size * 0.42, kOutlineColour, 0, 0));
     return;
   }
-  addChild(art::button(stickerFace(sticker, size))());
-  addEventListener(engine::EventType::Click, "sayWord", this, [this](engine::Event&) {
+  // The listener's owner must already be held by the tree: the button is, this spot not yet.
+  auto& face = addChild(art::button(stickerFace(sticker, size))());
+  addEventListener(engine::EventType::Click, "sayWord", &face, [this](engine::Event&) {
     engine::Runtime& rt = runtime();
     rt.stopAllSounds();
     rt.playSound(sticker_.word);

@@ -45,6 +45,7 @@ void lessonPicture(art::Face& face, const app::Sticker& sticker) {
     face.drawing = lessons::drawingOf(*row);
   } else {
     face.picture = std::string(row->things[0].picture);
+    face.colour = art::mix(art::tileColour(int(row - lessons::rowsOf(row->kind).data())), art::kPaper, 0.6);
   }
 }
 
@@ -73,6 +74,7 @@ art::Face stickerFace(const app::Sticker& sticker, double size) {
     case Activity::Colouring:
       face.picture = std::string(navigation::itemPicture(sticker.scene, k));
       if (face.picture.empty()) face.picture = navigation::entryFace(sticker.scene).picture;
+      face.colour = art::mix(art::tileColour(k + 3), art::kPaper, 0.6);
       break;
     case Activity::Memory:
       face.colour = art::tileColour(sticker.item.empty() ? 0 : int(sticker.item.back()));

@@ -11,14 +11,15 @@ namespace {
 
 using app::SceneId;
 
-constexpr double kTab = 124, kShownTab = 148, kTabsApart = 168, kTabsY = 92;
+constexpr double kTabWide = 176, kTabHigh = 128, kShownTabGrows = 20, kTabsApart = 210, kTabsY = 92;
 
 // What each page's tab shows: the home menu's tile of what the page holds.
 art::Face tabFace(int page, bool shown) {
   constexpr SceneId kLooks[] = {SceneId::Letters, SceneId::Numbers, SceneId::Shapes, SceneId::Games};
   art::Face face = navigation::entryFace(kLooks[page]);
   if (page == int(app::StickerPage::ColoursAndShapes)) face.word = "colours & shapes";
-  face.width = face.height = shown ? kShownTab : kTab;
+  face.width = kTabWide + (shown ? kShownTabGrows : 0);
+  face.height = kTabHigh + (shown ? kShownTabGrows : 0);
   return face;
 }
 
