@@ -38,7 +38,8 @@ struct Sticker {
   SceneId scene;
   int frame;
 };
-// Every sticker the app can give, page by page, in the order the book shows them.
+// Every sticker the app can give, page by page, in the order the book shows them. The shell
+// makes the catalogue (shell/stickers.cpp), where every room's content table can be read.
 std::span<const Sticker> stickers();
 // The sticker of a screen's activity, or nullptr.
 const Sticker* stickerOn(Activity activity, SceneId scene, int frame);
@@ -52,13 +53,16 @@ class Progress {
   // Records one attempt, and hands it to the store. True when it is the first that earns its
   // item's sticker.
   bool record(Activity activity, std::string_view item, bool firstTry = false);
+  // Every tally, in the order of their first attempts (those kept before this run first).
+  std::span<const AttemptTally> tallies() const { return tallies_; }
   // What is kept of the activity on the item; nullptr before its first attempt.
   const AttemptTally* tally(Activity activity, std::string_view item) const;
   bool earned(const Sticker& sticker) const;
   int earnedCount() const;
 
-  // Met: any attempt at the item; practised: at least two; mastered (letters and numbers): the
-  // lesson seen, the write screen revealed and its quiz step right at the first try.
+  // What the lessons taught of an item ("a", "7", "red"), from its lesson, write screen and quiz
+  // steps. Met: any attempt at the item; practised: at least two; mastered (letters and numbers):
+  // the lesson seen, the write screen revealed and its quiz step right at the first try.
   enum class Level { None, Met, Practised, Mastered };
   Level level(std::string_view item) const;
 

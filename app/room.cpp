@@ -47,6 +47,14 @@ void layOutRooms(engine::TimelineBuilder& root, std::span<const RoomKind> kinds)
   root.watch(nullptr);
 }
 
+void Root::finishedOnScreen(Activity activity) {
+  for (const auto& s : scenes()) {
+    if (s.name != currentScene().name) continue;
+    if (const Sticker* sticker = stickerOn(activity, s.id, currentFrame())) finished(activity, sticker->item);
+    return;
+  }
+}
+
 Root& rootOf(const engine::DisplayObject& object) {
   auto* root = dynamic_cast<Root*>(object.root());
   if (!root) throw engine::StepFailure(object.className() + " stands under no root timeline");

@@ -72,6 +72,8 @@ class Root : public engine::MovieClip {
   // The child finished an attempt at an item: it is recorded, and an item's first sticker
   // flies to the sticker book's icon with its reward sound.
   virtual void finished(Activity activity, std::string_view item, bool firstTry = false) = 0;
+  // `finished` for the sticker of the activity on the screen shown; nothing when it has none.
+  void finishedOnScreen(Activity activity);
 
   // Puts the grown-ups' gate over the whole stage, as a child of `over`: the same gate, resting
   // after a wrong key, as the one in front of the exit panel's links. `passed` runs once a

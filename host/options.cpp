@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: sprout [--headless [--script FILE] | --demo [DIR]] [--seed N] [--ads none|sim]"
-    " [--promo-base URL] [--trace]\n";
+    " [--promo-base URL] [--data-dir DIR] [--progress-acks] [--trace]\n";
 
 constexpr std::string_view kHelp =
     "Sprout: a first English app for children of about 2 to 6.\n"
@@ -28,6 +28,11 @@ constexpr std::string_view kHelp =
     "  --ads none|sim     the advertising client: none (the default) or sim, test ads only and\n"
     "                     no network, paced by the window or by the driver's ads commands\n"
     "  --promo-base URL   the promotion server's address, in place of the build-time setting\n"
+    "  --data-dir DIR     keeps the child's progress in DIR/progress.db; the window's default is\n"
+    "                     $XDG_DATA_HOME/sprout (or ~/.local/share/sprout), and --headless keeps\n"
+    "                     it in memory\n"
+    "  --progress-acks    with --headless: prints a line for each record once it is on the disk\n"
+    "                     (see docs/driver.md)\n"
     "  --trace            the window prints the app's debug trace lines on standard error\n"
     "  --help             prints this and exits\n";
 
@@ -66,6 +71,12 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       const char* v = value();
       if (!v || (std::string_view(v) != "none" && std::string_view(v) != "sim")) return fail("--ads is none or sim");
       o.ads = v;
+    } else if (arg == "--data-dir") {
+      const char* v = value();
+      if (!v || !*v) return fail("--data-dir needs a folder");
+      o.dataDir = v;
+    } else if (arg == "--progress-acks") {
+      o.progressAcks = true;
     } else if (arg == "--promo-base") {
       const char* v = value();
       if (!v) return fail("--promo-base needs an address");
@@ -75,6 +86,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     }
   }
   if (!o.script.empty() && !o.headless) return fail("--script goes with --headless");
+  if (o.progressAcks && !o.headless) return fail("--progress-acks goes with --headless");
   if (!seeded) o.seed = seedByDefault(o.headless);
   return o;
 }

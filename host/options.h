@@ -17,6 +17,8 @@ struct Options {
   bool demo = false;         // headless: play the built-in demo road and write screenshots
   std::string demoDir;       // where the demo's screenshots go
   bool trace = false;        // window: print the debug trace lines (the driver always does)
+  std::string dataDir;        // where progress.db is kept; empty: in memory (the window fills in its default)
+  bool progressAcks = false; // headless: a line for each record the store has committed
   bool help = false;
   bool checkRedraw = false;  // tests: after every tick, compare a partial redraw with a full one
   bool checkSounds = false;  // tests: after every tick, check the voices and their captions (SoundChecks)

@@ -1,6 +1,8 @@
 #include "host/session.h"
 
 #include <ctime>
+#include <filesystem>
+#include <iostream>
 
 #include "engine/art_library.h"
 #include "shell/app.h"
@@ -47,6 +49,10 @@ void Session::start(const Options& options, shell::AdClient& adClient) {
   runtime_->art().setDirectory(assets);
   shell::AppSettings settings;
   if (!options.promoBase.empty()) settings.promoBase = options.promoBase;
+  const std::filesystem::path file =
+      options.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(options.dataDir) / "progress.db";
+  store_ = store::ProgressDb::open(
+      file, [](const std::string& line) { std::cerr << "sprout: " + line + "\n" << std::flush; }, wallClock, localDay);
   progress_ = std::make_unique<app::Progress>(store_.get(), wallClock, localDay);
   root_ = shell::startApp(*runtime_, settings, adClient, *progress_);
   if (options.checkRedraw) redrawCheck_ = std::make_unique<engine::RedrawCheck>(*runtime_, renderer_);

@@ -10,6 +10,7 @@
 #include "host/options.h"
 #include "host/window_layout.h"
 #include "host/sound_checks.h"
+#include "store/progress_db.h"
 
 namespace shell {
 class AdClient;
@@ -33,6 +34,8 @@ class Session {
   engine::Stage& stage() { return runtime_->stage(); }
   shell::RootTimeline& root() { return *root_; }
   app::Progress& progress() { return *progress_; }
+  // The store the progress is kept in (--data-dir, or in memory); null when none could be used.
+  store::ProgressDb* progressStore() { return store_.get(); }
   engine::Renderer& renderer() { return renderer_; }
   // The simulated advertising client (--ads sim); null otherwise.
   shell::SimulatedAds* simulatedAds() { return simulatedAds_; }
@@ -47,7 +50,7 @@ class Session {
   void handPlayTime(bool atEnd);
 
   // The progress outlives the runtime, whose stage holds the root that records in it.
-  std::unique_ptr<app::ProgressStore> store_;
+  std::unique_ptr<store::ProgressDb> store_;
   std::unique_ptr<app::Progress> progress_;
   double playTimeHandedMs_ = 0;
   std::unique_ptr<engine::Runtime> runtime_;

@@ -56,12 +56,23 @@ engine::TimelineBuilder NarrationClip::frames(const NarrationMember& member) {
   return builder;
 }
 
-NarrationClip::NarrationClip(const NarrationMember& member, std::shared_ptr<const engine::Timeline> timeline)
+NarrationClip::NarrationClip(const NarrationMember& member, std::shared_ptr<const engine::Timeline> timeline,
+                             std::string_view lessonItem)
     : MovieClip(std::string(member.className), std::move(timeline)) {
-  addFrameScript(1, [this] { stop(); });
+  std::map<int, std::vector<std::function<void()>>> actions;
+  actions[1].push_back([this] { stop(); });
   for (const Cue& cue : member.cues()) {
     const app::RootPart<>& target = cuedPart(cue.target);
-    addFrameScript(cue.frame, [this, &target] { partOf(*this, target).gotoAndPlay(2); });
+    actions[cue.frame].push_back([this, &target] { partOf(*this, target).gotoAndPlay(2); });
+  }
+  if (!lessonItem.empty() && totalFrames() > 1) {
+    actions[totalFrames()].push_back(
+        [this, item = std::string(lessonItem)] { app::rootOf(*this).finished(app::Activity::Lesson, item); });
+  }
+  for (auto& [frame, steps] : actions) {
+    addFrameScript(frame, [steps = std::move(steps)] {
+      for (const auto& step : steps) step();
+    });
   }
 }
 

@@ -30,12 +30,14 @@ class IntroClip : public engine::MovieClip {
 
 // A lesson screen's narration, the root's `ss`: waits at frame 1; played from frame 2 it says
 // the screen's words, each on the frame the member gives it, and at each cue starts a root
-// child from its frame 2. It stops or rewinds nothing and comes to rest at frame 1.
+// child from its frame 2. It stops or rewinds nothing and comes to rest at frame 1. On a lesson
+// screen (`lessonItem`, the item it teaches) reaching its last frame finishes the lesson.
 class NarrationClip : public engine::MovieClip {
  public:
   // The frames and the words' sounds; the layout adds the captions.
   static engine::TimelineBuilder frames(const NarrationMember& member);
-  NarrationClip(const NarrationMember& member, std::shared_ptr<const engine::Timeline> timeline);
+  NarrationClip(const NarrationMember& member, std::shared_ptr<const engine::Timeline> timeline,
+                std::string_view lessonItem = {});
 };
 
 // A picture of a lesson screen (`a1` to `a3`, the companion `a`, a counted thing): rests at

@@ -767,8 +767,10 @@ void placeLesson(engine::TimelineBuilder& root, const LessonScene& lesson) {
     if (!mine(frame)) continue;
     int at = app::at(root, scene, frame);
     const NarrationMember& narration = narrationOf(lesson, row);
-    kNarration.place(root, at, at, [&narration, timeline = narrationTimeline(narration)] {
-      return std::make_shared<NarrationClip>(narration, timeline);
+    // A write screen is finished by its reveal, not by its hint.
+    const std::string_view lessonItem = lesson.tracing ? std::string_view() : row.key;
+    kNarration.place(root, at, at, [&narration, lessonItem, timeline = narrationTimeline(narration)] {
+      return std::make_shared<NarrationClip>(narration, timeline, lessonItem);
     });
     placeScreen(root, lesson, row, at, app::laidOutBy(facts, app::RoomId::Scratch, frame));
     if (i > 0)

@@ -40,6 +40,9 @@ RightAnswer::RightAnswer(RightKind kind, std::shared_ptr<const engine::Timeline>
 
 void RightAnswer::clicked(engine::Event&) {
   runtime().stopAllSounds();
+  QuizQuestion& question = held(parts_.question, "question");
+  if (question.answered())
+    app::rootOf(*this).finished(app::Activity::QuizStep, question.item(), !question.wasMissed());
   play();
   if (kind_ == RightKind::Letters) held(parts_.halo, "halo").gotoAndStop(2);
   held(parts_.reward, "reward").play();
@@ -57,6 +60,7 @@ WrongAnswer::WrongAnswer(WrongKind kind, std::shared_ptr<const engine::Timeline>
 }
 
 void WrongAnswer::clicked(engine::Event&) {
+  if (parts_.question) parts_.question->missed();
   gotoAndPlay(2);
   if (kind_ == WrongKind::WithMascot) {
     held(parts_.mascot, "mascot").play();
@@ -80,6 +84,8 @@ QuizReward::QuizReward(std::shared_ptr<const engine::Timeline> look)
     held(parts_.wrongAnswers, "wrong answers").setVisible(true);
     root.nextFrame();
     root.stop();
+    // The last step's reward leads on to the win frame: the quiz is won.
+    root.finishedOnScreen(app::Activity::Quiz);
   });
 }
 
@@ -118,8 +124,8 @@ AnswerHalo::AnswerHalo(std::shared_ptr<const engine::Timeline> look)
   addFrameScript(2, [this] { stop(); });
 }
 
-QuizQuestion::QuizQuestion(std::string voice, std::shared_ptr<const engine::Timeline> look)
-    : MovieClip("QuizQuestion", std::move(look)), voice_(std::move(voice)) {
+QuizQuestion::QuizQuestion(std::string voice, std::string item, std::shared_ptr<const engine::Timeline> look)
+    : MovieClip("QuizQuestion", std::move(look)), voice_(std::move(voice)), item_(std::move(item)) {
   addFrameScript(1, [this] {
     stop();
     onClickOf(*this, "a", [this](engine::Event& e) { clicked(e); });

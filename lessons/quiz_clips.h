@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/movie_clip.h"
 #include "lessons/quiz_content.h"
@@ -106,14 +108,23 @@ class AnswerHalo : public engine::MovieClip {
 };
 
 // The question `a`: its words, and the things to count; it says the question as it comes on,
-// and again when the child taps it.
+// and again when the child taps it. It keeps whether a wrong answer was picked before the right.
 class QuizQuestion : public engine::MovieClip, public UsesQuizParts {
  public:
-  QuizQuestion(std::string voice, std::shared_ptr<const engine::Timeline> look);
+  QuizQuestion(std::string voice, std::string item, std::shared_ptr<const engine::Timeline> look);
   void clicked(engine::Event& event);
+
+  const std::string& item() const { return item_; }
+  void missed() { missed_ = true; }
+  bool wasMissed() const { return missed_; }
+  // True for the first pick of the right answer only: a second tap on it is no new attempt.
+  bool answered() { return !std::exchange(answered_, true); }
 
  private:
   std::string voice_;
+  std::string item_;
+  bool missed_ = false;
+  bool answered_ = false;
 };
 
 }  // namespace lessons

@@ -64,7 +64,7 @@ bool clashes(const Named& picture, char wanted) {
 Quiz letterQuiz() {
   Quiz quiz{SceneId::QuizLetters, RightKind::Letters, WrongKind::WithMascot, {}};
   for (int i = 0; i < 26; ++i) {
-    QuizStep step{"quiz_letter_" + letter(i), "", 0, {{AnswerKind::Letter, letter(i), ""}}};
+    QuizStep step{"quiz_letter_" + letter(i), "", 0, {{AnswerKind::Letter, letter(i), ""}}, letter(i)};
     int n = answersAt(i, 26);
     for (int d : {5, 11, 17}) {
       if (int(step.answers.size()) == n) break;
@@ -82,7 +82,8 @@ Quiz pictureQuiz() {
     QuizStep step{"quiz_starts_" + letter(i),
                   "",
                   0,
-                  {{AnswerKind::Picture, std::string(right.picture), std::string(right.word)}}};
+                  {{AnswerKind::Picture, std::string(right.picture), std::string(right.word)}},
+                  letter(i)};
     int n = answersAt(i, 26);
     // Pictures of other letters whose words neither start with nor hold this one.
     for (int d = 7; int(step.answers.size()) < n && d < 26 + 7; d += 5) {
@@ -98,7 +99,8 @@ Quiz pictureQuiz() {
 Quiz numberQuiz() {
   Quiz quiz{SceneId::QuizNumbers, RightKind::Numbers, WrongKind::WithMascot, {}};
   for (int n = 1; n <= 10; ++n) {
-    QuizStep step{"quiz_number_" + std::to_string(n), "", 0, {{AnswerKind::Numeral, std::to_string(n), ""}}};
+    QuizStep step{
+        "quiz_number_" + std::to_string(n), "", 0, {{AnswerKind::Numeral, std::to_string(n), ""}}, std::to_string(n)};
     int answers = answersAt(n - 1, 10);
     for (int d : {3, 6, 8}) {
       if (int(step.answers.size()) == answers) break;
@@ -118,7 +120,8 @@ Quiz countingQuiz() {
     QuizStep step{"quiz_count_" + std::to_string(n),
                   std::string(kCountPictures[n - 1]),
                   n,
-                  {{AnswerKind::Numeral, std::to_string(n), ""}}};
+                  {{AnswerKind::Numeral, std::to_string(n), ""}},
+                  std::to_string(n)};
     int answers = answersAt(k, 10);
     for (int d : {1, -1, 2, -2, 3}) {
       if (int(step.answers.size()) == answers) break;
@@ -150,7 +153,7 @@ Quiz colourAndShapeQuiz() {
       {AnswerKind::Shape, {"heart", "square", "star", "triangle"}},
   };
   for (const auto& row : rows) {
-    QuizStep step{"quiz_find_" + std::string(row.keys.front()), "", 0, {}};
+    QuizStep step{"quiz_find_" + std::string(row.keys.front()), "", 0, {}, std::string(row.keys.front())};
     for (auto key : row.keys) step.answers.push_back({row.kind, std::string(key), ""});
     quiz.steps.push_back(std::move(step));
   }

@@ -22,6 +22,7 @@ struct QuizStep {
   std::string countPicture;  // the things to count ("" when the step shows none)
   int count = 0;
   std::vector<QuizAnswer> answers;
+  std::string item;  // the letter, number, colour or shape it asks about ("a", "7", "red")
 };
 
 // Which right-answer button and reward a quiz uses: the letter quizzes `s_abc1__2441` with the

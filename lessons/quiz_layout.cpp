@@ -418,7 +418,9 @@ void placeStep(engine::TimelineBuilder& root, const Quiz& quiz, int k) {
 
   kQuestion.place(
       root, frame, frame,
-      [voice = step.voice, look = questionLook(step)] { return std::make_shared<QuizQuestion>(voice, look); },
+      [voice = step.voice, item = step.item, look = questionLook(step)] {
+        return std::make_shared<QuizQuestion>(voice, item, look);
+      },
       {kQuestionAt.x, kQuestionAt.y});
 
   // The wrong answers stand inside `no`, which the reward hides while it plays.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "app/room.h"
 #include "engine/runtime.h"
 #include "engine/stage.h"
 
@@ -43,6 +44,7 @@ ConnectDots::ConnectDots(std::string className, std::vector<engine::Point> dots,
   });
   // The last line runs straight on into the picture.
   for (int k = 1; k < lines; ++k) addFrameScript(lineDone(k), [this] { stop(); });
+  addFrameScript(revealStart(lines), [this] { app::rootOf(*this).finishedOnScreen(app::Activity::Dots); });
   addFrameScript(totalFrames(lines), [this] { stop(); });
 }
 

@@ -124,7 +124,10 @@ void MemoryLevel::handleGameLogic() {
   firstCard.reset();
   secondCard.reset();
   score += 2;
-  if (score == row_.cards) gotoWin = true;
+  if (score == row_.cards) {
+    gotoWin = true;
+    root_.finished(app::Activity::Memory, std::to_string(row_.level));
+  }
 }
 
 void MemoryLevel::cancelMove() {

@@ -1,5 +1,6 @@
 #include "games/paint/paint_page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -143,6 +144,7 @@ void PaintPage::setUp() {
   child("Clear_page").addEventListener(EventType::Click, "fl_Clear_page", this,
                                         [this](Event& e) { clearPressed(e); });
   strokes.clear();
+  colouredCounted_ = false;
   child("Retreat").addEventListener(EventType::Click, "fl_Retreat", this, [this](Event& e) { undoPressed(e); });
   penDown = false;
   stillPress_ = false;
@@ -221,6 +223,19 @@ void PaintPage::stopPencilTool(Event& event) {
   if (tapped && event.target == region.get() && currentStroke && currentStroke->parent() == region.get()) {
     region->inkFill(currentStroke->graphics(), strokeColour_);
   }
+  countColouredPage();
+}
+
+void PaintPage::countColouredPage() {
+  if (colouredCounted_) return;
+  std::vector<const PaintRegion*> coloured;
+  for (const auto& stroke : strokes) {
+    const PaintRegion* region = regionOf(*stroke);
+    if (region && std::find(coloured.begin(), coloured.end(), region) == coloured.end()) coloured.push_back(region);
+  }
+  if (2 * int(coloured.size()) < kRegionCount) return;
+  colouredCounted_ = true;
+  app::rootOf(*this).finishedOnScreen(app::Activity::Colouring);
 }
 
 void PaintPage::boardOut(Event&) {

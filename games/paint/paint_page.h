@@ -87,12 +87,15 @@ class PaintPage : public engine::MovieClip {
   // The region that holds the stroke by its name, or nullptr.
   PaintRegion* regionOf(const engine::Shape& stroke) const;
   void playFeedback(std::string_view clip);
+  // Once a visit, when at least half the regions hold a stroke: the page counts as coloured.
+  void countColouredPage();
 
   std::shared_ptr<engine::BitmapData> ink_;
   engine::Point drawnTo_;
   uint32_t strokeColour_ = kStartColour;
   // Pressed on a region and not moved since: a release there is a tap.
   bool stillPress_ = false;
+  bool colouredCounted_ = false;
 };
 
 }  // namespace games::paint

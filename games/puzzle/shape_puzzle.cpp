@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/room.h"
 #include "engine/runtime.h"
 #include "games/puzzle/puzzle_piece.h"
 #include "navigation/navigation.h"
@@ -36,8 +37,9 @@ int32_t wholeTowardZero(double value) {
 
 // --- StarGame ----------------------------------------------------------------------------------
 
-StarGame::StarGame(std::string className, std::shared_ptr<const engine::Timeline> timeline, int stars)
-    : MovieClip(std::move(className), std::move(timeline)), stars_(stars) {}
+StarGame::StarGame(std::string className, std::shared_ptr<const engine::Timeline> timeline, int stars,
+                   app::Activity activity)
+    : MovieClip(std::move(className), std::move(timeline)), stars_(stars), activity_(activity) {}
 
 void StarGame::playStarSound() {
   runtime().stopAllSounds();
@@ -76,6 +78,7 @@ void StarGame::lightStar() {
       auto& goodM = child<engine::MovieClip>("goodM");
       goodM.setVisible(true);
       goodM.gotoAndPlay(3);
+      app::rootOf(*this).finishedOnScreen(activity_);
     }
     return;
   }
@@ -84,7 +87,7 @@ void StarGame::lightStar() {
 // --- ShapePuzzle -------------------------------------------------------------------------------
 
 ShapePuzzle::ShapePuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline, int pieces)
-    : StarGame(std::move(className), std::move(timeline), pieces), placedPieces(size_t(pieces), 0) {
+    : StarGame(std::move(className), std::move(timeline), pieces, app::Activity::Puzzle), placedPieces(size_t(pieces), 0) {
   addFrameScript(1, [this] { setUp(); });
 }
 
@@ -165,7 +168,7 @@ void ShapePuzzle::describeFields(nlohmann::json& out) const {
 
 TapFindPuzzle::TapFindPuzzle(std::string className, std::shared_ptr<const engine::Timeline> timeline,
                              int targets)
-    : StarGame(std::move(className), std::move(timeline), targets), countedTargets(size_t(targets), 0) {
+    : StarGame(std::move(className), std::move(timeline), targets, app::Activity::Find), countedTargets(size_t(targets), 0) {
   addFrameScript(1, [this] { setUp(); });
 }
 

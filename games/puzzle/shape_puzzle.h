@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/progress.h"
 #include "engine/movie_clip.h"
 
 namespace games::puzzle {
@@ -21,7 +22,9 @@ int32_t wholeTowardZero(double value);
 // piece placed or target found, and the well-done clip `goodM` when the last one lights.
 class StarGame : public engine::MovieClip {
  public:
-  StarGame(std::string className, std::shared_ptr<const engine::Timeline> timeline, int stars);
+  // `activity`: what finishing the game is, as the sticker book keeps it.
+  StarGame(std::string className, std::shared_ptr<const engine::Timeline> timeline, int stars,
+           app::Activity activity);
 
   int stars() const { return stars_; }
 
@@ -39,8 +42,8 @@ class StarGame : public engine::MovieClip {
   void hideStars();
   // Press and release armed on each piece `shapeA1` .. N, not on the game or the screen.
   void armPieces();
-  // The lowest-numbered hidden star lights; the last one plays `good1` and starts `goodM` at its
-  // frame 3, the others play `stara1`. With every star lit, nothing happens.
+  // The lowest-numbered hidden star lights; the last one plays `good1`, starts `goodM` at its
+  // frame 3 and finishes the game, the others play `stara1`. With every star lit, nothing happens.
   void lightStar();
   // The named child of a numbered family ("shapeA" and 3 give `shapeA3`).
   template <class T = engine::DisplayObject>
@@ -50,6 +53,7 @@ class StarGame : public engine::MovieClip {
 
  private:
   int stars_;
+  app::Activity activity_;
 };
 
 // The shape-to-shadow drag puzzle, one class for every drag member: pieces `shapeA1` .. N are

@@ -134,7 +134,9 @@ void ScratchRevealClip::reveal() {
   child("MYstage").setVisible(false);
   // The hint has done its work: its words leave the screen before the reward's are said, and
   // its voice, if it still speaks, ends by itself.
-  app::rootOf(*this).rewindNarration();
+  app::Root& root = app::rootOf(*this);
+  root.rewindNarration();
+  root.finished(app::Activity::Write, member_.item.key);
 }
 
 int ScratchRevealClip::percentage(const std::map<int, int>& marks) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -190,7 +191,21 @@ std::string segmentOf(const DisplayObject& o) {
 class Driver {
  public:
   Driver(const Options& options, std::ostream& out)
-      : log_(out), session_(options, log_, platform_), out_(out) {}
+      : log_(out), session_(options, log_, platform_), out_(out), progressAcks_(options.progressAcks) {}
+
+  // With --progress-acks, the records the store has committed since the last look, each once it
+  // is on the disk; at the end, after waiting for what is still queued.
+  void acknowledgeCommits(bool atEnd) {
+    store::ProgressDb* store = session_.progressStore();
+    if (!progressAcks_ || !store) return;
+    if (atEnd) store->flush(store::ProgressDb::kQuitWait);
+    for (const store::Committed& done : store->takeCommitted()) {
+      out_ << "progress committed ";
+      if (done.row > 0) out_ << done.row << ' ';
+      out_ << done.what << '\n';
+    }
+    out_ << std::flush;
+  }
 
   // Returns false once the app has quit.
   bool run(const std::string& line) {
@@ -200,6 +215,7 @@ class Driver {
     std::vector<std::string> args;
     for (std::string w; words >> w;) args.push_back(w);
     execute(command, args);
+    acknowledgeCommits(false);
     return !session_.runtime().quitRequested();
   }
 
@@ -356,6 +372,9 @@ class Driver {
     } else if (c == "shot") {
       arity(a, 1, 1);
       if (!session_.renderer().writePng(stage, a[0])) throw CommandError{"cannot write " + excerpt(a[0])};
+    } else if (c == "progress") {
+      arity(a, 0, 0);
+      progressCommand();
     } else if (c == "ads") {
       arity(a, 1, 1);
       adsCommand(a[0]);
@@ -391,6 +410,40 @@ class Driver {
                             rounded(onStage.bottom)};
     }
     out_ << "layout " << j.dump() << '\n';
+  }
+
+  // One line a tally, by activity and item, then the stickers earned on each page and the time
+  // played.
+  void progressCommand() {
+    const app::Progress& progress = root().progress();
+    std::vector<const app::AttemptTally*> tallies;
+    for (const auto& t : progress.tallies()) tallies.push_back(&t);
+    std::sort(tallies.begin(), tallies.end(), [](const app::AttemptTally* x, const app::AttemptTally* y) {
+      return std::tie(x->activity, x->item) < std::tie(y->activity, y->item);
+    });
+    for (const app::AttemptTally* t : tallies) {
+      json j;
+      j["activity"] = t->activity;
+      j["item"] = t->item;
+      j["attempts"] = t->attempts;
+      j["firstTries"] = t->firstTries;
+      out_ << "progress " << j.dump() << '\n';
+    }
+    constexpr const char* kPages[] = {"letters", "numbers", "coloursAndShapes", "games"};
+    json pages = json::object();
+    for (const char* page : kPages) pages[page] = {0, 0};
+    for (const app::Sticker& s : app::stickers()) {
+      json& page = pages[kPages[int(s.page)]];
+      page[0] = page[0].get<int>() + (progress.earned(s) ? 1 : 0);
+      page[1] = page[1].get<int>() + 1;
+    }
+    json j;
+    j["earned"] = progress.earnedCount();
+    j["stickers"] = app::stickers().size();
+    j["pages"] = std::move(pages);
+    j["secondsToday"] = progress.secondsToday();
+    j["secondsLastWeek"] = progress.secondsLastWeek();
+    out_ << "progress " << j.dump() << '\n';
   }
 
   // The simulated client does what the command says; its callbacks reach the app on the next tick.
@@ -432,6 +485,7 @@ class Driver {
   HeadlessPlatform platform_;
   Session session_;
   std::ostream& out_;
+  bool progressAcks_;
 };
 
 }  // namespace
@@ -443,12 +497,16 @@ int runDriver(const Options& options, std::istream& in, std::ostream& out) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     try {
-      if (!driver.run(line)) return 0;
+      if (!driver.run(line)) {
+        driver.acknowledgeCommits(true);
+        return 0;
+      }
     } catch (const CommandError& e) {
       out << "error " << number << ": " << e.why << '\n' << std::flush;
       return 2;
     }
   }
+  driver.acknowledgeCommits(true);
   return 0;
 }
 

@@ -396,7 +396,9 @@ int runWindowed(const Options& options) {
   if (!audio) std::cerr << "sprout: no audio device (" << audioError << "); running without sound\n";
   {
     DesktopPlatform platform;
-    Session session(options, log, platform);
+    Options windowed = options;
+    if (windowed.dataDir.empty()) windowed.dataDir = store::defaultStoreFile().parent_path().string();
+    Session session(windowed, log, platform);
     session.runtime().mixer().setBackend(audio.get());
     Window(window, session, platform, audio.get()).run();
     session.runtime().mixer().setBackend(nullptr);

@@ -4,7 +4,8 @@
 #   app/      the door between the root and the rooms: engine/ only
 #   rooms     (navigation/, lessons/, games/*/, stickers/) engine/, app/ and other rooms, never in a cycle,
 #             never shell/ or host/
-#   shell/    anything but host/
+#   shell/    anything but host/ and store/
+#   store/    the progress store behind the app's door: app/ only; only host/ includes it
 #   assets/   no C++ at all: the pipeline and the content data
 # Prints every offending include and exits 1; exits 0 when the tree keeps to the rules.
 #
@@ -43,19 +44,20 @@ while IFS= read -r file; do
     case $from in
       engine) offend "$file includes $included: engine/ knows nothing of the app" ;;
       app) [ "$to" = engine ] || offend "$file includes $included: app/ may include engine/ only" ;;
-      shell) [ "$to" = host ] && offend "$file includes $included: shell/ may not include host/" ;;
+      shell) [[ $to == host || $to == store ]] && offend "$file includes $included: shell/ may not include $to/" ;;
+      store) [ "$to" = app ] || offend "$file includes $included: store/ may include app/ only" ;;
       *)
         if is_room "$from"; then
           case $to in
             engine | app) ;;
-            shell | host) offend "$file includes $included: a room reaches the root through app/" ;;
+            shell | host | store) offend "$file includes $included: a room reaches the root through app/" ;;
             *) is_room "$to" && echo "$from $to" >>"$edges" ;;
           esac
         fi
         ;;
     esac
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
-done < <(find engine app shell navigation lessons games stickers -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
+done < <(find engine app shell navigation lessons games stickers store -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
 if [ -s "$edges" ]; then
   if ! loop=$(sort -u "$edges" | tsort 2>&1 >/dev/null) || [ -n "$loop" ]; then
