@@ -55,14 +55,15 @@ std::string minutes(int seconds) {
   return std::to_string(m) + (m == 1 ? " minute" : " minutes");
 }
 
-const char* levelName(Level level) {
+// Each level in a colour of its own, so that a grown-up finds them at a glance.
+std::string levelName(Level level) {
   switch (level) {
     case Level::Mastered:
-      return "mastered";
+      return "<font color=\"#2E7D32\"><b>mastered</b></font>";
     case Level::Practised:
-      return "practised";
+      return "<font color=\"#1565C0\"><b>practised</b></font>";
     case Level::Met:
-      return "met";
+      return "<font color=\"#8D6E63\"><b>met</b></font>";
     case Level::None:
       break;
   }
@@ -107,7 +108,7 @@ std::string pageLine(const app::Progress& progress, app::StickerPage page, std::
   for (Level level : {Level::Mastered, Level::Practised, Level::Met}) {
     const auto& items = by[int(level)];
     if (items.empty()) continue;
-    line += std::string(any ? "; " : " ") + levelName(level) + ": ";
+    line += (any ? "; " : " ") + levelName(level) + ": ";
     for (size_t i = 0; i < items.size(); ++i) line += (i ? apart : "") + items[i];
     any = true;
   }
@@ -163,7 +164,7 @@ class GrownUpsPage : public engine::Container {
                             minutes(progress.secondsLastWeek()) + "</b>.");
     played->setName("played");
     addChild(played).setPosition(left, kCard.top + 92);
-    auto key = words(width, 60, 19, false,
+    auto key = words(width, 60, 18, false,
                      "Met: tried at least once. Practised: done at least twice. Mastered (letters and numbers): the "
                      "lesson watched, the write screen revealed and the quiz question answered right first time.");
     key->setName("key");
@@ -172,9 +173,9 @@ class GrownUpsPage : public engine::Container {
                         pageLine(progress, app::StickerPage::Numbers, "Numbers") + "<br>" +
                         pageLine(progress, app::StickerPage::ColoursAndShapes, "Colours and shapes") + "<br>" +
                         pageLine(progress, app::StickerPage::Games, "Games");
-    auto pages = words(width, 360, 21, false, lines);
+    auto pages = words(width, 380, 18, false, lines);
     pages->setName("pages");
-    addChild(pages).setPosition(left, kCard.top + 200);
+    addChild(pages).setPosition(left, kCard.top + 196);
     offerClearing();
   }
 
@@ -192,7 +193,7 @@ class GrownUpsPage : public engine::Container {
       if (auto* old = findChild(name)) removeChild(*old);
     }
     auto clear = labelled("clearAll", "Clear all progress", 320, 0xFFCDD2);
-    addChild(clear).setPosition(kCard.left + 44, kCard.bottom - 96);
+    addChild(clear).setPosition(kCard.right - 364, kCard.bottom - 84);
     clear->addEventListener(EventType::Click, "askToClear", this, [this](Event&) { askToClear(); });
   }
 
@@ -201,12 +202,12 @@ class GrownUpsPage : public engine::Container {
     if (auto* old = findChild("clearAll")) removeChild(*old);
     auto ask = words(560, 70, 22, true, "Clear every sticker and everything on this page? This cannot be undone.");
     ask->setName("confirm");
-    addChild(ask).setPosition(kCard.left + 44, kCard.bottom - 104);
+    addChild(ask).setPosition(kCard.left + 44, kCard.bottom - 92);
     auto yes = labelled("clearYes", "Yes, clear all", 250, 0xEF9A9A);
-    addChild(yes).setPosition(kCard.right - 560, kCard.bottom - 96);
+    addChild(yes).setPosition(kCard.right - 560, kCard.bottom - 84);
     yes->addEventListener(EventType::Click, "clearAll", this, [this](Event&) { clearAll(); });
     auto no = labelled("clearNo", "No, keep it", 250, 0xC8E6C9);
-    addChild(no).setPosition(kCard.right - 294, kCard.bottom - 96);
+    addChild(no).setPosition(kCard.right - 294, kCard.bottom - 84);
     no->addEventListener(EventType::Click, "keepAll", this, [this](Event&) { offerClearing(); });
   }
 
