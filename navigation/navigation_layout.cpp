@@ -191,7 +191,7 @@ const std::vector<SceneId> kHomeMenu = {SceneId::Letters, SceneId::Numbers, Scen
                                         SceneId::Colours, SceneId::Shapes,  SceneId::Paint,        SceneId::Games,
                                         SceneId::Quizzes, SceneId::Stickers};
 const std::vector<Point> kHomeMenuAt = {{200, 250}, {420, 250}, {640, 250}, {860, 250}, {1080, 250},
-                                        {200, 480}, {420, 480}, {640, 480}, {860, 480}, {1080, 480}};
+                                        {200, 470}, {420, 470}, {640, 470}, {860, 470}, {1080, 470}};
 constexpr double kHomeTile = 190;
 
 void placeMenus(engine::TimelineBuilder& root) {
