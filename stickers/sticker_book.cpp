@@ -22,14 +22,17 @@ struct Grid {
   double cell = 0;
 };
 
+// Full rows are preferred while they cost little size: a page of ten lessons and ten write
+// screens then shows each kind on a row of its own.
 Grid fit(int count, double width, double height) {
-  Grid best;
+  Grid best, bestFull;
   for (int columns = 1; columns <= std::max(count, 1); ++columns) {
     int rows = (count + columns - 1) / columns;
     double cell = std::min(width / columns, height / std::max(rows, 1));
     if (cell > best.cell) best = {columns, rows, cell};
+    if (count % columns == 0 && cell > bestFull.cell) bestFull = {columns, rows, cell};
   }
-  return best;
+  return bestFull.cell >= best.cell * 0.9 ? bestFull : best;
 }
 
 }  // namespace

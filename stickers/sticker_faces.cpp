@@ -43,6 +43,7 @@ void lessonPicture(art::Face& face, const app::Sticker& sticker) {
   }
   if (row->kind == ContentKind::Colour || row->kind == ContentKind::Shape) {
     face.drawing = lessons::drawingOf(*row);
+    if (row->kind == ContentKind::Colour) face.colour = art::groundFor(art::colourOf(row->key));
   } else {
     face.picture = std::string(row->things[0].picture);
     face.colour = art::mix(art::tileColour(int(row - lessons::rowsOf(row->kind).data())), art::kPaper, 0.6);

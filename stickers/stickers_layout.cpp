@@ -11,57 +11,75 @@ namespace {
 
 using app::SceneId;
 
-constexpr double kTabWide = 176, kTabHigh = 128, kShownTabGrows = 20, kTabsApart = 210, kTabsY = 92;
+constexpr double kTabWide = 176, kTabHigh = 128, kTabsApart = 210, kTabsY = 92, kHalo = 12;
 
 // What each page's tab shows: the home menu's tile of what the page holds.
-art::Face tabFace(int page, bool shown) {
+art::Face tabFace(int page) {
   constexpr SceneId kLooks[] = {SceneId::Letters, SceneId::Numbers, SceneId::Shapes, SceneId::Games};
   art::Face face = navigation::entryFace(kLooks[page]);
   if (page == int(app::StickerPage::ColoursAndShapes)) face.word = "colours & shapes";
-  face.width = kTabWide + (shown ? kShownTabGrows : 0);
-  face.height = kTabHigh + (shown ? kShownTabGrows : 0);
+  face.width = kTabWide;
+  face.height = kTabHigh;
   return face;
 }
 
+engine::Point tabAt(int page) { return {640 + (page - (app::kStickerPages - 1) / 2.0) * kTabsApart, kTabsY}; }
+
+// A glow round the tab of the page shown.
+std::shared_ptr<engine::DisplayObject> halo() {
+  auto glow = std::make_shared<engine::Shape>();
+  auto& g = glow->graphics();
+  const double w = kTabWide + 2 * kHalo, h = kTabHigh + 2 * kHalo;
+  g.beginFill(0xFFD54F);
+  g.drawRoundRect(-w / 2, -h / 2, w, h + 8, std::min(w, h) * 0.24);
+  g.endFill();
+  return glow;
+}
+
+// The tabs stand over every page, so that turning one redraws the page and the glow alone.
 void placePages(engine::TimelineBuilder& root) {
+  const int first = app::at(root, SceneId::Stickers, app::itemFrame(SceneId::Stickers, 0));
+  const int last = app::at(root, SceneId::Stickers, app::scene(SceneId::Stickers).length);
   for (int k = 0; k < app::kStickerPages; ++k) {
     const int frame = app::at(root, SceneId::Stickers, app::itemFrame(SceneId::Stickers, k));
     kPage.place(root, frame, frame, [k] { return std::make_shared<StickerPage>(app::StickerPage(k)); });
-    for (int tab = 0; tab < app::kStickerPages; ++tab) {
-      navigation::placeJump(root, kTabDepth + tab, frame, frame, SceneId::Stickers,
-                            app::itemFrame(SceneId::Stickers, tab), tabFace(tab, tab == k),
-                            {640 + (tab - (app::kStickerPages - 1) / 2.0) * kTabsApart, kTabsY});
-    }
+    root.place(kTabDepth, "", frame, frame, halo, {tabAt(k).x, tabAt(k).y});
+    navigation::placeJump(root, kTabDepth + 1 + k, first, last, SceneId::Stickers, app::itemFrame(SceneId::Stickers, k),
+                          tabFace(k), tabAt(k));
   }
-  kGrownUps.place(root, app::at(root, SceneId::Stickers, app::itemFrame(SceneId::Stickers, 0)),
-                  app::at(root, SceneId::Stickers, app::scene(SceneId::Stickers).length), engine::make<GrownUpsCorner>());
+  kGrownUps.place(root, first, last, engine::make<GrownUpsCorner>());
 }
 
-// The flight: the sticker pops up in the middle, rests a moment, then flies in an arc into the
-// book's icon, which shows for the flight and gives a little hop as the sticker lands.
-constexpr int kPop = 7, kRest = 9, kFly = 14;
+// The flight: the book's icon pops in at the right, then the sticker pops up in the middle,
+// rests a moment and flies in an arc into the icon, which gives a little hop as it lands. The
+// two never move on the same frame, so that a frame redraws round one of them, not the box
+// round both; the sticker flies a step every other frame.
+constexpr int kIconIn = 4, kPop = 6, kRest = 8, kFly = 14, kHop = 6;
+constexpr int kLanded = kIconIn + kPop + kRest + kFly;
+static_assert(kLanded + kHop == StickerFlight::kFrames);
 
 engine::Transform stickerAt(int n) {
+  const engine::Point from = StickerFlight::kFrom, to = StickerFlight::kBook;
   if (n < kPop) {
     double t = double(n + 1) / kPop;
     double grow = t < 0.7 ? t / 0.7 * 1.15 : 1.15 - (t - 0.7) / 0.3 * 0.15;
-    return {StickerFlight::kFrom.x, StickerFlight::kFrom.y, grow, grow, 0, 1};
+    return {from.x, from.y, grow, grow, 0, 1};
   }
-  if (n < kPop + kRest) return {StickerFlight::kFrom.x, StickerFlight::kFrom.y, 1, 1, 0, 1};
-  double t = std::min(1.0, double(n - kPop - kRest + 1) / kFly);
+  if (n < kPop + kRest) return {from.x, from.y, 1, 1, 0, 1};
+  const int step = (n - kPop - kRest) / 2 * 2 + 2;
+  double t = std::min(1.0, double(step) / kFly);
   double ease = t * t * (3 - 2 * t);
-  const engine::Point from = StickerFlight::kFrom, to = StickerFlight::kBook;
   double x = from.x + (to.x - from.x) * ease;
   double y = from.y + (to.y - from.y) * ease - std::sin(ease * std::numbers::pi) * 140;
   double scale = 1 - 0.7 * ease;
-  return {x, y, scale, scale, 0, n >= kPop + kRest + kFly ? 0.0 : 1.0};
+  return {x, y, scale, scale, 0, 1};
 }
 
 engine::Transform bookAt(int n) {
-  const int landed = kPop + kRest + kFly;
-  double alpha = std::clamp(std::min(double(n + 1) / 5, double(StickerFlight::kFrames - n) / 5), 0.0, 1.0);
-  double hop = n >= landed && n < landed + 6 ? 1 + 0.18 * std::sin((n - landed) / 6.0 * std::numbers::pi) : 1;
-  return {StickerFlight::kBook.x, StickerFlight::kBook.y, hop, hop, 0, alpha};
+  double scale = 1;
+  if (n < kIconIn) scale = 0.4 + 0.6 * (n + 1) / kIconIn;
+  if (n >= kLanded) scale = 1 + 0.18 * std::sin(((n - kLanded) / 2 * 2 + 1) / double(kHop) * std::numbers::pi);
+  return {StickerFlight::kBook.x, StickerFlight::kBook.y, scale, scale, 0, 1};
 }
 
 std::shared_ptr<const engine::Timeline> flightOf(const app::Sticker& sticker) {
@@ -74,10 +92,10 @@ std::shared_ptr<const engine::Timeline> flightOf(const app::Sticker& sticker) {
   engine::Placement icon{1, "book", 1, StickerFlight::kFrames, art::button(book), {}, {}};
   icon.motion = bookAt;
   b.place(icon);
-  engine::Placement flying{2, "sticker", 1, kPop + kRest + kFly, art::button(stickerFace(sticker, 150)), {}, {}};
+  engine::Placement flying{2, "sticker", kIconIn + 1, kLanded, art::button(stickerFace(sticker, 150)), {}, {}};
   flying.motion = stickerAt;
   b.place(flying);
-  b.sound(1, "stara1");
+  b.sound(kIconIn + 1, "stara1");
   return b.build();
 }
 

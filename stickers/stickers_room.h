@@ -16,7 +16,7 @@ namespace stickers {
 namespace art = app::art;
 
 inline constexpr int kPageDepth = app::kBookBand.first;     // the page and its stickers
-inline constexpr int kTabDepth = app::kBookBand.first + 10;  // the page tabs, one depth each
+inline constexpr int kTabDepth = app::kBookBand.first + 10;  // the glow of the page shown, then its tabs
 inline constexpr int kGrownUpsDepth = app::kBookBand.first + 20;
 
 // What a sticker shows once earned: the picture of the screen that earns it, as its lesson,
@@ -67,7 +67,7 @@ inline constexpr app::RootPart<GrownUpsCorner> kGrownUps{"grownUps", kGrownUpsDe
 // with its reward sound; it takes no press, and goes when it has landed.
 class StickerFlight : public engine::MovieClip {
  public:
-  static constexpr int kFrames = 36;
+  static constexpr int kFrames = 38;
   static constexpr engine::Point kFrom{640, 330};
   static constexpr engine::Point kBook{1190, 360};
   explicit StickerFlight(const app::Sticker& sticker);

@@ -3,7 +3,10 @@
 // home menu while its hidden exit panel plays its hint and then still, a letter lesson with its
 // narration and clips moving and then at rest, the memory game with a card tapped each second,
 // a scratch card rubbed and traced, a colouring page coloured by a finger and filled by taps,
-// and a connect-the-dots picture joined by a finger.
+// a connect-the-dots picture joined by a finger, a new sticker flying to the book, and the
+// sticker book with every sticker earned, a page turned each second. The window keeps its
+// progress in a folder of the bench's own, filled beforehand with every sticker but the one it
+// earns.
 // Each figure is CPU time per frame of the app process (all its threads, then its main thread
 // alone, which ticks and draws; the others are SDL's audio and the like) as a multiple of one
 // in-cache copy of a 1280 x 720 ARGB frame buffer timed here in the same run (the median of many
@@ -38,12 +41,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/progress.h"
 #include "bench/bench_support.h"
 #include "host/session.h"
 #include "host/window_layout.h"
 #include "navigation/connect_dots.h"
 #include "shell/panel_hint.h"
 #include "shell/root_timeline.h"
+#include "stickers/stickers_room.h"
 
 // Last: Xlib's macros (None, Status, ...) would clash with names above.
 #include <X11/Xlib.h>
@@ -147,9 +152,9 @@ struct XServer {
 // One window of the real program, and what it costs.
 class App {
  public:
-  App(const std::string& sprout, ::Display* x) : x_(x) {
+  App(const std::string& sprout, ::Display* x, const std::string& dataDir) : x_(x) {
     started_ = Clock::now();
-    pid_ = spawn({sprout}, {"SDL_AUDIODRIVER=dummy"});
+    pid_ = spawn({sprout, "--data-dir", dataDir}, {"SDL_AUDIODRIVER=dummy"});
   }
   ~App() { stop(pid_); }
 
@@ -315,6 +320,35 @@ class Guide {
   std::unique_ptr<host::Session> session_;
 };
 
+// The sticker the session earns on the window, a letter lesson watched to its end.
+constexpr app::Activity kEarnedActivity = app::Activity::Lesson;
+constexpr std::string_view kEarnedItem = "c";
+constexpr const char* kEarnedButton = "c_c_217";
+
+// A folder of progress with every sticker earned but that one, as a child who has played
+// everything else has it.
+struct ProgressFolder {
+  std::string path;
+
+  ProgressFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sprout-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+    host::Options options;
+    options.dataDir = path;
+    bench::QuietLog log;
+    bench::IdlePlatform platform;
+    host::Session session(options, log, platform);
+    for (const auto& sticker : app::stickers()) {
+      if (sticker.activity != kEarnedActivity || sticker.item != kEarnedItem)
+        session.progress().record(sticker.activity, sticker.item);
+    }
+  }
+  ~ProgressFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 struct Figure {
   std::string screen;
   double appMs, mainMs, serverMs;
@@ -349,6 +383,7 @@ int main(int argc, char** argv) {
 
   std::vector<Figure> figures;
   double peak = 0, session = 0;
+  const ProgressFolder progress;
   pid_t server = display.server;
   // The yardstick is timed after each screen, so that it sees the machine as the screens did
   // over the whole run, not only as it is at the end.
@@ -384,7 +419,7 @@ int main(int argc, char** argv) {
   std::vector<double> launches;
   std::vector<Figure> startUps;
   for (int i = 0; i < 5; ++i) {
-    App app(sprout, x);
+    App app(sprout, x, progress.path);
     if (auto first = app.waitForFirstFrame()) {
       launches.push_back(*first);
       startUps.push_back(measureOnce(app, "", startUp - 0.2, idle));
@@ -393,7 +428,7 @@ int main(int argc, char** argv) {
   {
     Guide guide;
     guide.secondsInScene();  // to the menu, where the session goes on
-    App app(sprout, x);
+    App app(sprout, x, progress.path);
     if (!app.waitForFirstFrame()) {
       std::cerr << "sprout_window_bench: the window never showed a picture\n";
       return 1;
@@ -519,6 +554,37 @@ int main(int argc, char** argv) {
         app.release(to);
         lifted = now;
       }
+    });
+    // The finger the dots left down comes up before the way home is tapped.
+    if (lifted != pressed) app.release(dots[size_t(pressed + 1) % dots.size()]);
+    // A letter lesson to its end, its new sticker flying to the book: measured over the flight.
+    goWhenThere("actios5_139");
+    goWhenThere("actios62_199");
+    std::this_thread::sleep_for(4s);
+    guide.wait(4);
+    go(kEarnedButton);
+    const double flies = guide.waitFor("StickerFlight");
+    std::this_thread::sleep_for(std::chrono::duration<double>(flies));
+    measure(app, "a new sticker flying to the book", stickers::StickerFlight::kFrames * kFrame, idle);
+    guide.wait(stickers::StickerFlight::kFrames * kFrame + 1);
+    std::this_thread::sleep_for(1s);
+    // The book with every sticker earned, opened and a page turned each second.
+    goWhenThere("actios5_139");
+    goWhenThere("StickerBook");
+    const char* pages[] = {"StickerPageNumbers", "StickerPageColoursShapes", "StickerPageGames", "StickerBook"};
+    std::vector<engine::Point> tabs;
+    for (const char* tab : pages) {
+      auto p = guide.tap(tab);
+      if (!p) {
+        std::cerr << "sprout_window_bench: no " << tab << " on " << guide.scene() << '\n';
+        return 1;
+      }
+      tabs.push_back(*p);
+      guide.wait(0.5);
+    }
+    int turned = 0;
+    measure(app, "sticker book, all earned, a page a second", seconds, [&](double t) {
+      if (t >= turned) app.tap(tabs[size_t(turned++) % tabs.size()]);
     });
     peak = peakMegabytes(app.pid());
     session = since(entered);

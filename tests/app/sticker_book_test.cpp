@@ -176,10 +176,9 @@ TEST_F(Book, ANewStickerFliesToTheBookWithItsSoundAndTakesNoPress) {
                          [](const auto& c) { return c->className() == "StickerFlight"; });
   };
   ASSERT_EQ(flights(), 1);
-  ticks(1);
-  EXPECT_NE(tail(log.lines, from).find("sound stara1"), std::string::npos) << tail(log.lines, from);
-  // Over the flight a press still reaches the menu beneath it.
+  // As the sticker pops up, its chime sounds; over it a press still reaches the menu beneath.
   ticks(8);
+  EXPECT_NE(tail(log.lines, from).find("sound stara1"), std::string::npos) << tail(log.lines, from);
   DisplayObject* hit = session.stage().targetAt(stickers::StickerFlight::kFrom);
   for (DisplayObject* o = hit; o; o = o->parent()) EXPECT_NE(o->className(), "StickerFlight");
   ticks(stickers::StickerFlight::kFrames);
