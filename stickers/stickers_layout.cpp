@@ -61,7 +61,7 @@ static_assert(kLanded + kHop == StickerFlight::kFrames);
 engine::Transform stickerAt(int n) {
   const engine::Point from = StickerFlight::kFrom, to = StickerFlight::kBook;
   if (n < kPop) {
-    double t = double(n + 1) / kPop;
+    double t = double(n / 2 * 2 + 2) / kPop;
     double grow = t < 0.7 ? t / 0.7 * 1.15 : 1.15 - (t - 0.7) / 0.3 * 0.15;
     return {from.x, from.y, grow, grow, 0, 1};
   }
@@ -92,7 +92,7 @@ std::shared_ptr<const engine::Timeline> flightOf(const app::Sticker& sticker) {
   engine::Placement icon{1, "book", 1, StickerFlight::kFrames, art::button(book), {}, {}};
   icon.motion = bookAt;
   b.place(icon);
-  engine::Placement flying{2, "sticker", kIconIn + 1, kLanded, art::button(stickerFace(sticker, 150)), {}, {}};
+  engine::Placement flying{2, "sticker", kIconIn + 1, kLanded, art::button(stickerFace(sticker, 128)), {}, {}};
   flying.motion = stickerAt;
   b.place(flying);
   b.sound(kIconIn + 1, "stara1");
