@@ -64,12 +64,14 @@ class GrownUpsCorner : public engine::Container {
 inline constexpr app::RootPart<GrownUpsCorner> kGrownUps{"grownUps", kGrownUpsDepth};
 
 // A small sticker-book icon and the new sticker flying into it from the middle of the stage,
-// with its reward sound; it takes no press, and goes when it has landed.
+// with its reward sound; it takes no press, and goes when it has landed. The icon stands in the
+// top right corner, which only the menus use (for the exit button) and no sticker is earned on,
+// so that it covers none of the buttons of the screen it flies over.
 class StickerFlight : public engine::MovieClip {
  public:
   static constexpr int kFrames = 38;
   static constexpr engine::Point kFrom{640, 330};
-  static constexpr engine::Point kBook{1190, 360};
+  static constexpr engine::Point kBook{1190, 90};
   explicit StickerFlight(const app::Sticker& sticker);
 };
 
