@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "app/art.h"
 #include "engine/runtime.h"
 #include "engine/stage.h"
 #include "engine/svg_art.h"
@@ -21,15 +22,7 @@ constexpr double kKeyWidth = 104, kKeyHeight = 72, kKeyGap = 12, kKeysTop = 304;
 
 std::shared_ptr<engine::TextField> text(double width, double height, double size, bool bold, std::string_view words,
                                         engine::TextAlign align = engine::TextAlign::Center) {
-  engine::TextFormat format;
-  format.size = size;
-  format.bold = bold;
-  format.color = kInk;
-  format.align = align;
-  format.wrap = true;
-  auto field = std::make_shared<engine::TextField>(width, height, format);
-  field->setText(words);
-  return field;
+  return app::art::panelText(width, height, size, bold, words, kInk, align);
 }
 
 // A key of the keypad: a numeral on a soft rounded key.
@@ -46,21 +39,6 @@ std::shared_ptr<engine::Button> numberKey(int number) {
   g.noStroke();
   auto& numeral = key->addChild(text(kKeyWidth, kKeyHeight, 44, true, std::to_string(number)));
   numeral.setPosition(0, 6);
-  return key;
-}
-
-std::shared_ptr<engine::Button> closeKey() {
-  auto key = std::make_shared<engine::Button>("GateClose");
-  auto& g = key->graphics();
-  g.beginFill(0xE4E9F2);
-  g.drawCircle(0, 0, 28);
-  g.endFill();
-  g.lineStyle(6, kInk);
-  g.moveTo(-10, -10);
-  g.lineTo(10, 10);
-  g.moveTo(10, -10);
-  g.lineTo(-10, 10);
-  g.noStroke();
   return key;
 }
 
@@ -93,7 +71,7 @@ ParentalGate::ParentalGate(std::string address, std::string opens, std::function
   }
   auto& progress = addChild(std::make_shared<engine::Shape>());
   progress.setName("progress");
-  auto& cancel = addChild(closeKey());
+  auto& cancel = addChild(app::art::closeButton("GateClose", kInk));
   cancel.setName("gateClose");
   cancel.setPosition(kCard.right - 50, kCard.top + 50);
 }

@@ -23,15 +23,7 @@ constexpr double kCornerSize = 88;
 
 std::shared_ptr<engine::TextField> words(double width, double height, double size, bool bold, std::string_view text,
                                          engine::TextAlign align = engine::TextAlign::Left) {
-  engine::TextFormat format;
-  format.size = size;
-  format.bold = bold;
-  format.color = kInk;
-  format.align = align;
-  format.wrap = true;
-  auto field = std::make_shared<engine::TextField>(width, height, format);
-  field->setHtmlText(text);
-  return field;
+  return art::panelText(width, height, size, bold, text, kInk, align);
 }
 
 // A plain rounded button with a label, for grown-ups.
@@ -133,18 +125,8 @@ class GrownUpsPage : public engine::Container {
     lock.setPointerTransparent(true);
     auto& title = addChild(words(500, 50, 34, true, "For grown-ups"));
     title.setPosition(kCard.left + 96, kCard.top + 26);
-    auto close = std::make_shared<engine::Button>("GrownUpsClose");
+    auto close = art::closeButton("GrownUpsClose", kInk);
     close->setName("close");
-    auto& cg = close->graphics();
-    cg.beginFill(0xE4E9F2);
-    cg.drawCircle(0, 0, 30);
-    cg.endFill();
-    cg.lineStyle(6, kInk);
-    cg.moveTo(-10, -10);
-    cg.lineTo(10, 10);
-    cg.moveTo(10, -10);
-    cg.lineTo(-10, 10);
-    cg.noStroke();
     addChild(close).setPosition(kCard.right - 52, kCard.top + 52);
   }
 
