@@ -1,42 +1,15 @@
 #include "app/progress.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace app {
 
 namespace {
 
-constexpr std::array<std::pair<Activity, std::string_view>, 9> kActivityNames{{
-    {Activity::Lesson, "lesson"},
-    {Activity::Write, "write"},
-    {Activity::Puzzle, "puzzle"},
-    {Activity::Find, "find"},
-    {Activity::Memory, "memory"},
-    {Activity::Colouring, "colouring"},
-    {Activity::Dots, "dots"},
-    {Activity::Quiz, "quiz"},
-    {Activity::QuizStep, "quiz step"},
-}};
-
 constexpr int kWeekDays = 7;
 
 }  // namespace
-
-std::string_view activityName(Activity activity) {
-  for (const auto& [a, name] : kActivityNames) {
-    if (a == activity) return name;
-  }
-  return {};
-}
-
-std::optional<Activity> activityNamed(std::string_view name) {
-  for (const auto& [a, n] : kActivityNames) {
-    if (n == name) return a;
-  }
-  return std::nullopt;
-}
 
 const Sticker* stickerOn(Activity activity, SceneId scene, int frame) {
   for (const Sticker& s : stickers()) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/progress_store.h"
@@ -19,10 +20,24 @@ namespace app {
 // What a finished attempt was. Each earns a sticker for its item, but a quiz step, which counts
 // only towards what is mastered.
 enum class Activity { Lesson, Write, Puzzle, Find, Memory, Colouring, Dots, Quiz, QuizStep };
-// The name the store keeps: "lesson", "write", "puzzle", "find", "memory", "colouring", "dots",
-// "quiz", "quiz step".
-std::string_view activityName(Activity activity);
-std::optional<Activity> activityNamed(std::string_view name);
+// Each activity with the name the store keeps.
+inline constexpr std::pair<Activity, std::string_view> kActivities[] = {
+    {Activity::Lesson, "lesson"}, {Activity::Write, "write"},         {Activity::Puzzle, "puzzle"},
+    {Activity::Find, "find"},     {Activity::Memory, "memory"},       {Activity::Colouring, "colouring"},
+    {Activity::Dots, "dots"},     {Activity::Quiz, "quiz"},           {Activity::QuizStep, "quiz step"},
+};
+constexpr std::string_view activityName(Activity activity) {
+  for (const auto& [a, name] : kActivities) {
+    if (a == activity) return name;
+  }
+  return {};
+}
+constexpr std::optional<Activity> activityNamed(std::string_view name) {
+  for (const auto& [a, n] : kActivities) {
+    if (n == name) return a;
+  }
+  return std::nullopt;
+}
 
 // The pages of the sticker book.
 enum class StickerPage { Letters, Numbers, ColoursAndShapes, Games };

@@ -57,13 +57,23 @@ void Session::start(const Options& options, shell::AdClient& adClient) {
   root_ = shell::startApp(*runtime_, settings, adClient, *progress_);
   if (options.checkRedraw) redrawCheck_ = std::make_unique<engine::RedrawCheck>(*runtime_, renderer_);
   if (options.checkSounds) soundChecks_ = std::make_unique<SoundChecks>(*runtime_);
-  runtime_->setAfterTick([this] {
+  if (redrawCheck_ || soundChecks_) {
+    runtime_->setAfterTick([this] {
+      if (redrawCheck_) redrawCheck_->check();
+      if (soundChecks_) {
+        soundChecks_->checkVoices();
+        soundChecks_->checkCaptions();
+      }
+    });
+  }
+  countPlayTime();
+}
+
+// A timer, not a step of every tick: the window sleeps through the ticks that change nothing.
+void Session::countPlayTime() {
+  runtime_->timers().start(kPlayTimeMs, runtime_->nowMs(), nullptr, "countPlayTime", [this] {
     handPlayTime(false);
-    if (redrawCheck_) redrawCheck_->check();
-    if (soundChecks_) {
-      soundChecks_->checkVoices();
-      soundChecks_->checkCaptions();
-    }
+    countPlayTime();
   });
 }
 
@@ -73,9 +83,8 @@ Session::~Session() {
 }
 
 void Session::handPlayTime(bool atEnd) {
-  constexpr double kMinuteMs = 60'000;
   const double gathered = runtime_->nowMs() - playTimeHandedMs_;
-  if (gathered < (atEnd ? 1000 : kMinuteMs)) return;
+  if (gathered < (atEnd ? 1000 : kPlayTimeMs)) return;
   const int seconds = int(gathered / 1000);
   playTimeHandedMs_ += seconds * 1000.0;
   progress_->addPlayTime(seconds);

@@ -46,8 +46,10 @@ class Session {
  private:
   void start(const Options& options, shell::AdClient& adClient);
   // Hands the seconds the runtime's clock has run since the last hand-over to the progress:
-  // once a whole minute has gathered, or whatever has at the end.
+  // once a minute, and whatever has gathered at the end.
+  void countPlayTime();
   void handPlayTime(bool atEnd);
+  static constexpr double kPlayTimeMs = 60'000;
 
   // The progress outlives the runtime, whose stage holds the root that records in it.
   std::unique_ptr<store::ProgressDb> store_;

@@ -36,9 +36,10 @@ static_assert(std::size(kMigrations) > 0 && kMigrations[std::size(kMigrations) -
 
 // How long a write waits for another instance of the app that holds the store.
 constexpr int kBusyWaitMs = 2000;
-// How long the start-up check of a file's pages may take; a store too big to be read through in
-// that time is taken as sound, and a fault in it shows when it is written.
-constexpr std::chrono::milliseconds kCheckTime{10};
+// The largest file whose every page is checked at start-up, in a few milliseconds (years of play
+// come to about a megabyte); a bigger one is taken as sound, and a fault in it shows as it is
+// read or written.
+constexpr std::uintmax_t kMostChecked = 4 << 20;
 constexpr int kMostAttempts = 1'000'000;
 constexpr int kDaySeconds = 86'400;
 constexpr std::int64_t kWeekDays = 7;
@@ -49,6 +50,7 @@ enum class Fault { None, Broken, Newer, Unwritable };
 struct Failure {
   Fault fault = Fault::None;
   std::string why;
+  bool busy = false;  // another instance held the store
 };
 
 Fault faultOf(int rc) {
@@ -62,7 +64,7 @@ Fault faultOf(int rc) {
 }
 
 Failure failed(sqlite3* db, int rc) {
-  return {faultOf(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  return {faultOf(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), (rc & 0xff) == SQLITE_BUSY};
 }
 
 class Statement {
@@ -88,9 +90,12 @@ class Statement {
   int run() {
     int rc = step();
     while (rc == SQLITE_ROW) rc = sqlite3_step(stmt_);
+    reset();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+  void reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
   // The integer in the column, or nothing when it holds another type.
   std::optional<std::int64_t> integer(int column) {
@@ -129,21 +134,23 @@ std::optional<std::int64_t> schemaVersion(sqlite3* db, int& rc) {
   return version.integer(0);
 }
 
-// The start-up check of every page, given up (and the file taken as sound) after kCheckTime.
+// The start-up check of every page.
 Failure quickCheck(sqlite3* db) {
-  auto deadline = std::chrono::steady_clock::now() + kCheckTime;
-  auto overdue = [](void* end) {
-    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(end) ? 1 : 0;
-  };
-  sqlite3_progress_handler(db, 1000, overdue, &deadline);
   Statement check(db, "PRAGMA quick_check(1)");
   const int rc = check.step();
-  const std::string verdict = rc == SQLITE_ROW ? check.text(0) : "";
-  sqlite3_progress_handler(db, 0, nullptr, nullptr);
-  if (rc == SQLITE_INTERRUPT) return {};
   if (rc != SQLITE_ROW) return failed(db, rc);
-  if (verdict != "ok") return {Fault::Broken, verdict};
+  if (const std::string verdict = check.text(0); verdict != "ok") {
+    // The check's words, on the one line of the diagnostic.
+    std::string said = verdict;
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    return {Fault::Broken, "its pages do not check out: " + said};
+  }
   return {};
+}
+
+Failure newerThanThis(std::int64_t version) {
+  return {Fault::Newer, "its schema version " + std::to_string(version) + " is newer than this app's " +
+                            std::to_string(ProgressDb::kSchemaVersion)};
 }
 
 // Brings the store up to this build's schema; a newer store is left as it is.
@@ -158,9 +165,7 @@ Failure migrate(sqlite3* db) {
   const std::optional<std::int64_t> version = schemaVersion(db, rc);
   if (rc != SQLITE_OK) return rollBack(failed(db, rc));
   if (!version) return rollBack({Fault::Broken, "it holds no schema version this app reads"});
-  if (*version > ProgressDb::kSchemaVersion)
-    return rollBack({Fault::Newer, "its schema version " + std::to_string(*version) + " is newer than this app's " +
-                                       std::to_string(ProgressDb::kSchemaVersion)});
+  if (*version > ProgressDb::kSchemaVersion) return rollBack(newerThanThis(*version));
   if (*version == ProgressDb::kSchemaVersion) {
     exec(db, "COMMIT");
     return {};
@@ -179,23 +184,47 @@ Failure migrate(sqlite3* db) {
 }
 
 // Opens the file as a store this build writes, or says what keeps it from being one.
-Failure openStore(const std::string& name, bool inMemory, sqlite3*& db) {
+Failure openOnce(const std::string& name, bool inMemory, sqlite3*& db) {
   int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) return failed(db, rc);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyWaitMs);
   if (sqlite3_db_readonly(db, "main") == 1) return {Fault::Unwritable, "it is read-only"};
-  if (!inMemory) {
+  if (inMemory) return migrate(db);
+  // Nothing is written before the file is known for a store of this app or an empty one: a
+  // file that is neither is moved aside as it was.
+  std::error_code ec;
+  if (std::filesystem::file_size(name, ec) <= kMostChecked && !ec) {
+    if (Failure check = quickCheck(db); check.fault != Fault::None) return check;
+  }
+  const std::optional<std::int64_t> version = schemaVersion(db, rc);
+  if (rc != SQLITE_OK) return failed(db, rc);
+  if (!version) return {Fault::Broken, "it holds no schema version this app reads"};
+  if (*version > ProgressDb::kSchemaVersion) return newerThanThis(*version);
+  {
     Statement wal(db, "PRAGMA journal_mode = WAL");
     rc = wal.step();
     if (rc != SQLITE_ROW) return failed(db, rc);
     if (wal.text(0) != "wal") return {Fault::Unwritable, "it cannot keep a write-ahead log"};
-    // A commit is on the disk, log and all, before it is acknowledged.
-    if ((rc = exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return failed(db, rc);
-    if (Failure check = quickCheck(db); check.fault != Fault::None) return check;
   }
-  return migrate(db);
+  // A commit is on the disk, log and all, before it is acknowledged.
+  if ((rc = exec(db, "PRAGMA synchronous = FULL")) != SQLITE_OK) return failed(db, rc);
+  // A store of this version opens without waiting for the write lock another instance may hold.
+  return *version == ProgressDb::kSchemaVersion ? Failure{} : migrate(db);
+}
+
+// Some steps of opening find another instance busy with the store without waiting for it (one
+// that is making the store, or turning on its log): they are tried again for a while.
+Failure openStore(const std::string& name, bool inMemory, sqlite3*& db) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+  for (;;) {
+    Failure failure = openOnce(name, inMemory, db);
+    if (!failure.busy || std::chrono::steady_clock::now() > until) return failure;
+    sqlite3_close_v2(db);
+    db = nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 std::string timeStamp(std::int64_t at) {
@@ -402,21 +431,24 @@ app::StoredProgress ProgressDb::load() {
   Writer& w = *writer_;
   std::lock_guard hold(w.dbMutex);
   const std::int64_t now = w.now(), today = w.today(now);
+  // Activity by activity, so that a flood of one cannot crowd out the others.
   Statement tallies(w.db,
                     "SELECT activity, item, attempts, first_tries, first_at, last_at FROM tallies"
-                    " WHERE typeof(activity) = 'text' AND typeof(item) = 'text' AND length(item) BETWEEN 1 AND 64"
-                    " LIMIT ?1");
-  tallies.bind(1, kMostTallies);
-  while (tallies.step() == SQLITE_ROW) {
-    app::AttemptTally t;
-    t.activity = tallies.text(0);
-    t.item = tallies.text(1);
-    // The row is there because an attempt was made: at least one, whatever the count says.
-    t.attempts = int(std::clamp<std::int64_t>(tallies.integer(2).value_or(1), 1, kMostAttempts));
-    t.firstTries = int(std::clamp<std::int64_t>(tallies.integer(3).value_or(0), 0, t.attempts));
-    t.last = std::clamp<std::int64_t>(tallies.integer(5).value_or(now), 0, now);
-    t.first = std::clamp<std::int64_t>(tallies.integer(4).value_or(t.last), 0, t.last);
-    out.tallies.push_back(std::move(t));
+                    " WHERE activity = ?1 AND typeof(item) = 'text' AND length(item) BETWEEN 1 AND 64 LIMIT ?2");
+  for (const auto& [activity, name] : app::kActivities) {
+    tallies.bind(1, std::string(name)).bind(2, kMostTalliesOfAnActivity);
+    while (tallies.step() == SQLITE_ROW) {
+      app::AttemptTally t;
+      t.activity = tallies.text(0);
+      t.item = tallies.text(1);
+      // The row is there because an attempt was made: at least one, whatever the count says.
+      t.attempts = int(std::clamp<std::int64_t>(tallies.integer(2).value_or(1), 1, kMostAttempts));
+      t.firstTries = int(std::clamp<std::int64_t>(tallies.integer(3).value_or(0), 0, t.attempts));
+      t.last = std::clamp<std::int64_t>(tallies.integer(5).value_or(now), 0, now);
+      t.first = std::clamp<std::int64_t>(tallies.integer(4).value_or(t.last), 0, t.last);
+      out.tallies.push_back(std::move(t));
+    }
+    tallies.reset();
   }
   Statement days(w.db,
                  "SELECT day, seconds FROM play_days WHERE typeof(day) = 'integer' AND day BETWEEN ?1 AND ?2"

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/progress.h"
 #include "app/progress_store.h"
 
 // The progress store as an SQLite file (or an in-memory database): WAL mode, every record its
@@ -42,7 +43,8 @@ class ProgressDb final : public app::ProgressStore {
   // Writes what is queued, waiting at most `kQuitWait` for it.
   ~ProgressDb() override;
 
-  // Tallies of at most `kMostTallies` items, and the days of the last week.
+  // The tallies of the app's activities, at most `kMostTalliesOfAnActivity` items each, and the
+  // days of the last week.
   app::StoredProgress load() override;
   void record(const app::Attempt& attempt) override;
   void addPlayTime(std::int64_t day, int seconds) override;
@@ -53,7 +55,7 @@ class ProgressDb final : public app::ProgressStore {
   // Waits until everything queued so far is written, or `limit` passes; true when it is.
   bool flush(std::chrono::milliseconds limit);
 
-  static constexpr int kMostTallies = 4096;
+  static constexpr int kMostTalliesOfAnActivity = 1024;
   static constexpr std::chrono::milliseconds kQuitWait{2000};
 
   struct Writer;

@@ -124,6 +124,16 @@ void stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// The data folder the benched windows keep their progress in, one for the whole run.
+const std::filesystem::path& dataHome() {
+  static const std::filesystem::path home = [] {
+    auto path = std::filesystem::temp_directory_path() / ("sprout_window_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return home;
+}
+
 // An X server of our own when there is no display: large enough that the window opens at the
 // stage's own 1280 x 720.
 struct XServer {
@@ -152,9 +162,10 @@ struct XServer {
 // One window of the real program, and what it costs.
 class App {
  public:
-  App(const std::string& sprout, ::Display* x, const std::string& dataDir) : x_(x) {
+  App(const std::string& sprout, ::Display* x) : x_(x) {
     started_ = Clock::now();
-    pid_ = spawn({sprout, "--data-dir", dataDir}, {"SDL_AUDIODRIVER=dummy"});
+    // Its progress kept in a data folder of the bench's own, as the user's would be.
+    pid_ = spawn({sprout}, {"SDL_AUDIODRIVER=dummy", "XDG_DATA_HOME=" + dataHome().string()});
   }
   ~App() { stop(pid_); }
 
@@ -325,29 +336,19 @@ constexpr app::Activity kEarnedActivity = app::Activity::Lesson;
 constexpr std::string_view kEarnedItem = "c";
 constexpr const char* kEarnedButton = "c_c_217";
 
-// A folder of progress with every sticker earned but that one, as a child who has played
-// everything else has it.
-struct ProgressFolder {
-  std::string path;
-
-  ProgressFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sprout-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-    host::Options options;
-    options.dataDir = path;
-    bench::QuietLog log;
-    bench::IdlePlatform platform;
-    host::Session session(options, log, platform);
-    for (const auto& sticker : app::stickers()) {
-      if (sticker.activity != kEarnedActivity || sticker.item != kEarnedItem)
-        session.progress().record(sticker.activity, sticker.item);
-    }
+// Every sticker earned but that one, in the store the benched windows keep their progress in,
+// as a child who has played everything else has it.
+void earnAllButOne() {
+  host::Options options;
+  options.dataDir = (dataHome() / "sprout").string();
+  bench::QuietLog log;
+  bench::IdlePlatform platform;
+  host::Session session(options, log, platform);
+  for (const auto& sticker : app::stickers()) {
+    if (sticker.activity != kEarnedActivity || sticker.item != kEarnedItem)
+      session.progress().record(sticker.activity, sticker.item);
   }
-  ~ProgressFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
+}
 
 struct Figure {
   std::string screen;
@@ -383,7 +384,7 @@ int main(int argc, char** argv) {
 
   std::vector<Figure> figures;
   double peak = 0, session = 0;
-  const ProgressFolder progress;
+  earnAllButOne();
   pid_t server = display.server;
   // The yardstick is timed after each screen, so that it sees the machine as the screens did
   // over the whole run, not only as it is at the end.
@@ -419,7 +420,7 @@ int main(int argc, char** argv) {
   std::vector<double> launches;
   std::vector<Figure> startUps;
   for (int i = 0; i < 5; ++i) {
-    App app(sprout, x, progress.path);
+    App app(sprout, x);
     if (auto first = app.waitForFirstFrame()) {
       launches.push_back(*first);
       startUps.push_back(measureOnce(app, "", startUp - 0.2, idle));
@@ -428,7 +429,7 @@ int main(int argc, char** argv) {
   {
     Guide guide;
     guide.secondsInScene();  // to the menu, where the session goes on
-    App app(sprout, x, progress.path);
+    App app(sprout, x);
     if (!app.waitForFirstFrame()) {
       std::cerr << "sprout_window_bench: the window never showed a picture\n";
       return 1;
@@ -611,5 +612,7 @@ int main(int argc, char** argv) {
                 launches.size(), *std::min_element(launches.begin(), launches.end()));
   }
   XCloseDisplay(x);
+  std::error_code ec;
+  std::filesystem::remove_all(dataHome(), ec);
   return 0;
 }

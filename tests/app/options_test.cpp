@@ -30,4 +30,17 @@ TEST(SeedOption, TheWindowDrawsItsOwnAndHeadlessRunsKeepOne) {
       << help.str();
 }
 
+// Progress is kept in memory unless a folder is named; acknowledgements are the driver's.
+TEST(DataDirOption, NamesTheFolderOfTheStore) {
+  EXPECT_EQ(parse({"--headless"})->dataDir, "");
+  EXPECT_EQ(parse({"--data-dir", "/tmp/kept"})->dataDir, "/tmp/kept");
+  EXPECT_FALSE(parse({"--data-dir"}));
+  EXPECT_FALSE(parse({"--data-dir", ""}));
+  EXPECT_TRUE(parse({"--headless", "--progress-acks"})->progressAcks);
+  EXPECT_FALSE(parse({"--progress-acks"}));
+  std::ostringstream help;
+  host::printHelp(help);
+  EXPECT_NE(help.str().find("--data-dir DIR"), std::string::npos) << help.str();
+}
+
 }  // namespace

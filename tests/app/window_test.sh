@@ -9,6 +9,8 @@ set -uo pipefail
 
 sprout=$(realpath "$1")
 work=$(mktemp -d)
+# The window keeps the child's progress in the user's data folder: here, the test's own.
+export XDG_DATA_HOME="$work/data"
 xvfb_pid="" app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
