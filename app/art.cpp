@@ -398,6 +398,34 @@ DrawnPicture::DrawnPicture(std::string name, double size) : name_(std::move(name
   if (const KitPicture* kit = kitPicture(name_)) kit->draw(graphics(), size);
 }
 
+std::shared_ptr<engine::TextField> panelText(double width, double height, double size, bool bold,
+                                             std::string_view markup, uint32_t colour, engine::TextAlign align) {
+  engine::TextFormat format;
+  format.size = size;
+  format.bold = bold;
+  format.color = colour;
+  format.align = align;
+  format.wrap = true;
+  auto field = std::make_shared<engine::TextField>(width, height, format);
+  field->setHtmlText(markup);
+  return field;
+}
+
+std::shared_ptr<engine::Button> closeButton(std::string className, uint32_t ink) {
+  auto button = std::make_shared<engine::Button>(std::move(className));
+  auto& g = button->graphics();
+  g.beginFill(0xE4E9F2);
+  g.drawCircle(0, 0, 28);
+  g.endFill();
+  g.lineStyle(6, ink);
+  g.moveTo(-10, -10);
+  g.lineTo(10, 10);
+  g.moveTo(10, -10);
+  g.lineTo(-10, 10);
+  g.noStroke();
+  return button;
+}
+
 Object caption(std::string_view words, double size, uint32_t colour, double cx, double cy) {
   Object field = text(words, size, colour, cx, cy);
   field->setName(std::string(kCaption));

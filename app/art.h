@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/movie_clip.h"
+#include "engine/text_field.h"
 
 // The drawing kit of the menus, choosers and lesson screens: one set of colours, one tile, one
 // round button, so that every screen looks like the same app.
@@ -68,6 +69,14 @@ struct Face {
 };
 // A button centred on the origin.
 engine::Factory button(Face face);
+
+// The words of a panel for grown-ups (the gate, the grown-ups' page): Andika wrapped within a
+// box `width` x `height`, read from markup (<b>, <font color="#rrggbb">, <br>).
+std::shared_ptr<engine::TextField> panelText(double width, double height, double size, bool bold,
+                                             std::string_view markup, uint32_t colour,
+                                             engine::TextAlign align = engine::TextAlign::Left);
+// A panel's round close button, a cross on a pale disc, centred on the origin.
+std::shared_ptr<engine::Button> closeButton(std::string className, uint32_t ink);
 
 // The ground of a room: its sky colour, a band of hills in `hills`, a few soft clouds.
 engine::Factory backdrop(uint32_t sky, uint32_t hills);

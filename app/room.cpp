@@ -14,7 +14,7 @@ namespace {
 
 // The rooms' names, in the order of RoomId.
 constexpr std::string_view kRoomNames[] = {"shell", "navigation", "lessons", "memory",
-                                           "puzzle", "scratch", "paint", "quiz"};
+                                           "puzzle", "scratch", "paint", "quiz", "stickers"};
 
 // Where an absolute frame of the root is, as "Scene S frame F".
 std::string addressOf(const engine::TimelineBuilder& root, int frame) {

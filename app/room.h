@@ -30,6 +30,7 @@ inline constexpr DepthBand kShellBand{0, 99};
 inline constexpr DepthBand kBackdropBand{100, 109};
 inline constexpr DepthBand kScreenBand{110, 899};  // navigation and lessons
 inline constexpr DepthBand kGameBand{1000, 1999};
+inline constexpr DepthBand kBookBand{2000, 2099};  // the sticker book and its grown-ups' page
 inline constexpr DepthBand kWaitPanelBand{9000, 9000};  // over its screen
 // The exit panel over every screen, and the exit button above it (a press on it while the panel
 // shows must still reach it).
@@ -73,6 +74,11 @@ class Root : public engine::MovieClip {
   virtual void finished(Activity activity, std::string_view item, bool firstTry = false) = 0;
   // `finished` for the sticker of the activity on the screen shown; nothing when it has none.
   void finishedOnScreen(Activity activity);
+
+  // Puts the grown-ups' gate over the whole stage, as a child of `over`: the same gate, resting
+  // after a wrong key, as the one in front of the exit panel's links. `passed` runs once a
+  // grown-up has answered it; a tap beside it closes it and nothing runs.
+  virtual void askGrownUp(engine::Container& over, std::function<void()> passed) = 0;
 
   // Steps that the frame of the scene runs after the scene's own entry steps.
   virtual void addFrameSteps(SceneId scene, int frame, std::function<void()> steps) = 0;

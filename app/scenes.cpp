@@ -28,6 +28,7 @@ constexpr SceneFrames kFourItemChooser{2, kChooserItems};
 constexpr SceneFrames kMemoryFrames{132};
 constexpr SceneFrames kLongQuiz{1, kLetterCount, 1};
 constexpr SceneFrames kShortQuiz{1, kShortQuizSteps, 1};
+constexpr SceneFrames kStickerFrames{1, kStickerPages};
 
 constexpr FrameSpan kStartUpRooms[] = {{R::Shell, 1, kStartUpFrames.length()},
                                        {R::Navigation, kStartUpWayIn, kStartUpFrames.length()}};
@@ -51,6 +52,7 @@ constexpr FrameSpan kPuzzleSkyRooms[] = {{R::Navigation, kFourItemChooser.lead, 
                                          {R::Puzzle, kFourItemChooser.lead, kFourItemChooser.length()}};
 constexpr FrameSpan kLongQuizRooms[] = {{R::Quiz, kLongQuiz.itemFrame(0), kLongQuiz.length()}};
 constexpr FrameSpan kShortQuizRooms[] = {{R::Quiz, kShortQuiz.itemFrame(0), kShortQuiz.length()}};
+constexpr FrameSpan kStickerRooms[] = {{R::Stickers, kStickerFrames.itemFrame(0), kStickerFrames.length()}};
 
 constexpr FrameLabel kMenuLabels[] = {{2, kExitPanelLabel}};
 constexpr FrameLabel kMemoryLabels[] = {
@@ -62,7 +64,7 @@ constexpr Backdrop kPuzzleBackdrop{0xFFF8E1, 0xFFD98A};
 constexpr Backdrop kQuizBackdrop{0xF1F8E9, 0xC5E1A5};
 
 // clang-format off
-const std::array<SceneFacts, 26> kScenes{{
+const std::array<SceneFacts, 27> kScenes{{
     {S::StartUp, "Scene 1", kStartUpFrames, P::StartUp, FrameTwo, kStartUpRooms, {}, kNone, false, S::StartUp, None, 0},
     {S::FirstMenu, "Scene 2", kMenuScreenFrames, P::FirstMenu, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
     {S::Home, "Scene 3", kMenuScreenFrames, P::Home, FrameTwo, kMenuRooms, kMenuLabels, kNone, false, S::StartUp, None, 0},
@@ -89,6 +91,7 @@ const std::array<SceneFacts, 26> kScenes{{
     {S::QuizNumbers, "Scene 24", kShortQuiz, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
     {S::QuizCounting, "Scene 25", kShortQuiz, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
     {S::QuizColours, "Scene 26", kShortQuiz, P::Item, FromFrameTwo, kShortQuizRooms, {}, kQuizBackdrop, true, S::Quizzes, TopOnEvery, 0},
+    {S::Stickers, "Scene 27", kStickerFrames, P::Item, FromFrameTwo, kStickerRooms, {}, {0xFFF6E0, 0xF2C98A}, true, S::StartUp, None, 0},
 }};
 // clang-format on
 
@@ -108,11 +111,12 @@ constexpr ScenePrompt kPrompts[] = {
     {S::PuzzleSky, 2, 2, "pick_puzzle"},
     {S::Puzzles, 2, 2, "pick_puzzle"},
     {S::Quizzes, 2, 2, "pick_quiz"},
+    {S::Stickers, kStickerFrames.itemFrame(0), kStickerFrames.itemFrame(0), "look_stickers"},
 };
 
 // The table's own rules, checked once: scenes in number order, spans and labels inside their
 // scene.
-const std::array<SceneFacts, 26>& checkedScenes() {
+const std::array<SceneFacts, 27>& checkedScenes() {
   static const bool checked = [] {
     for (size_t i = 0; i < kScenes.size(); ++i) {
       const SceneFacts& s = kScenes[i];

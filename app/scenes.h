@@ -39,6 +39,7 @@ enum class SceneId {
   QuizNumbers,
   QuizCounting,
   QuizColours,
+  Stickers,
 };
 
 // How a scene's entry frames set the screen up.
@@ -53,7 +54,7 @@ enum class EntryPattern {
 };
 
 // The rooms of the app; each lays out the frames the table gives it.
-enum class RoomId { Shell, Navigation, Lessons, Memory, Puzzle, Scratch, Paint, Quiz };
+enum class RoomId { Shell, Navigation, Lessons, Memory, Puzzle, Scratch, Paint, Quiz, Stickers };
 
 // Frames [first, last] of a scene, laid out by one room.
 struct FrameSpan {
@@ -100,6 +101,8 @@ inline constexpr int kNumberCount = 10;  // one to ten
 inline constexpr int kPaintPages = 8;
 inline constexpr int kChooserItems = 4;     // the connect-the-dots pictures, each puzzle chooser's
 inline constexpr int kShortQuizSteps = 10;  // the numbers, counting, colours and shapes quizzes
+// The sticker book's pages, one screen each: letters, numbers, colours and shapes, games.
+inline constexpr int kStickerPages = 4;
 
 // Frame 2 of a lesson: its intro, which leads on to the chooser.
 inline constexpr int kIntroFrame = 2;

@@ -14,6 +14,7 @@
 #include "bench/bench_support.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
+#include "stickers/stickers_room.h"
 
 namespace {
 
@@ -126,5 +127,40 @@ void BM_PuzzleDragFrame(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_PuzzleDragFrame)->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080})->UseManualTime();
+
+// A new sticker flying to the book over a letter lesson at rest, one flight after another.
+void BM_StickerFlightFrame(benchmark::State& state) {
+  Frame frame(int(state.range(0)), int(state.range(1)));
+  App app;
+  engine::Runtime& runtime = app.session->runtime();
+  auto& root = app.session->root();
+  root.gotoAndStop(app::itemFrame(app::SceneId::Letters, 1), app::nameOf(app::SceneId::Letters));
+  for (int i = 0; i < 400; ++i) runtime.tick();
+  frame.draw(*app.session);
+  const auto& sticker = app::stickers().front();
+  tickAndDraw(state, frame, *app.session, [&](int k) {
+    if (k % stickers::StickerFlight::kFrames == 0) root.addChild(std::make_shared<stickers::StickerFlight>(sticker));
+  });
+}
+BENCHMARK(BM_StickerFlightFrame)->ArgNames({"w", "h"})->Args({1280, 720})->UseManualTime();
+
+// The sticker book with every sticker earned, a page turned each second (24 frames).
+void BM_StickerBookFrame(benchmark::State& state) {
+  Frame frame(int(state.range(0)), int(state.range(1)));
+  App app;
+  for (const auto& s : app::stickers()) app.session->progress().record(s.activity, s.item);
+  engine::Runtime& runtime = app.session->runtime();
+  auto& root = app.session->root();
+  root.gotoAndStop(app::itemFrame(app::SceneId::Stickers, 0), app::nameOf(app::SceneId::Stickers));
+  runtime.tick();
+  frame.draw(*app.session);
+  tickAndDraw(state, frame, *app.session, [&](int k) {
+    if (k % engine::kFramesPerSecond == 0) {
+      const int page = (k / engine::kFramesPerSecond + 1) % app::kStickerPages;
+      root.gotoAndStop(app::itemFrame(app::SceneId::Stickers, page), app::nameOf(app::SceneId::Stickers));
+    }
+  });
+}
+BENCHMARK(BM_StickerBookFrame)->ArgNames({"w", "h"})->Args({1280, 720})->UseManualTime();
 
 }  // namespace

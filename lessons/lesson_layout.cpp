@@ -33,11 +33,6 @@ uint32_t shapeColour(const ContentRow& row) {
   return kShapeColours[(&row - shapes.data()) % 10];
 }
 
-art::Drawing drawingOf(const ContentRow& row) {
-  if (row.kind == ContentKind::Colour) return art::swatch(art::colourOf(row.key));
-  return art::shape(row.key, shapeColour(row));
-}
-
 // A gentle hop: up and back down with a squash as it lands, resting at n = 0 and at the end.
 // The squash goes in steps of 2%, too small to see, so that the card takes a few shapes each
 // drawn once, rather than a new one every frame.
@@ -800,6 +795,11 @@ std::unique_ptr<app::Room> startLessons(app::Root& root) {
 }
 
 }  // namespace
+
+art::Drawing drawingOf(const ContentRow& row) {
+  if (row.kind == ContentKind::Colour) return art::swatch(art::colourOf(row.key));
+  return art::shape(row.key, shapeColour(row));
+}
 
 app::RoomKind lessonsRoom() {
   return {app::RoomId::Lessons,

@@ -6,12 +6,16 @@
 #include <string_view>
 
 #include "app/room.h"
+#include "lessons/lesson_content.h"
 #include "navigation/navigation.h"
 
 namespace lessons {
 
 // The lesson scenes' intros, choosers and screens.
 app::RoomKind lessonsRoom();
+
+// What a colour or a shape screen shows its colour or shape by.
+app::art::Drawing drawingOf(const ContentRow& row);
 
 // The lesson screens' children of the root that their clips find on the frame shown.
 inline constexpr app::RootPart<> kIntro{"abc", navigation::kScreenDepth};

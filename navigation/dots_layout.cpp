@@ -251,6 +251,8 @@ Point dotLabelSpot(const std::vector<Point>& dots, size_t i, double away) {
   return {at.x + out.x / length * away, at.y + out.y / length * away};
 }
 
+art::Face dotsPictureFace(int k) { return itemFace(pictures().at(size_t(k)), k); }
+
 void placeConnectDots(engine::TimelineBuilder& root) {
   const auto& all = pictures();
   const int chooser = app::chooserFrame(SceneId::Dots);

@@ -43,7 +43,12 @@ constexpr Named kEntryButtons[] = {
     {"actios61copy3_2432", SceneId::QuizNumbers},
     {"actios61copy4_2433", SceneId::QuizCounting},
     {"actios61copy5_2434", SceneId::QuizColours},
+    {"StickerBook", SceneId::Stickers},
 };
+
+// The sticker book's page tabs: page k (from 1) is the book's item k; its first page is where
+// the book opens, by its entry button.
+constexpr const char* kStickerPageTabs[] = {"StickerPageNumbers", "StickerPageColoursShapes", "StickerPageGames"};
 
 // The k-th button of a chooser leads to its scene's item k (from 0).
 struct Chooser {
@@ -106,6 +111,10 @@ std::vector<JumpTarget> buildJumpTargets() {
     for (size_t k = 0; k < c.buttons.size(); ++k) {
       out.push_back({c.buttons[k], JumpKind::Item, c.scene, app::itemFrame(c.scene, int(k)), false});
     }
+  }
+  for (int k = 1; k < app::kStickerPages; ++k) {
+    out.push_back({kStickerPageTabs[k - 1], JumpKind::Item, SceneId::Stickers, app::itemFrame(SceneId::Stickers, k),
+                   false});
   }
   for (const auto& l : kLetterLessons) {
     for (int n = 1; n <= app::kLetterCount; ++n) {

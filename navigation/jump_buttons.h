@@ -34,7 +34,7 @@ class NavigationRoom : public app::Room {
   std::optional<uint64_t> lastJump_;
 };
 
-// All 153 jump buttons: entry, item, letter and number buttons.
+// All 157 jump buttons: entry, item, letter and number buttons.
 const std::vector<JumpTarget>& jumpTargets();
 // The button that leads to the frame of the scene; std::invalid_argument when none does.
 const JumpTarget& buttonTo(app::SceneId scene, int frame);

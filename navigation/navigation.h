@@ -38,6 +38,9 @@ art::Face entryFace(app::SceneId scene);
 // The picture that the k-th item screen (from 0) of a chooser is known by; "" when it has none.
 std::string_view itemPicture(app::SceneId chooser, int k);
 
+// The face of the chooser's button to the k-th connect-the-dots picture (from 0).
+art::Face dotsPictureFace(int k);
+
 void placeConnectDots(engine::TimelineBuilder& root);
 
 app::RoomKind navigationRoom();

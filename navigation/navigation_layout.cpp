@@ -111,6 +111,9 @@ const std::vector<Destination>& destinations() {
         {SceneId::QuizCounting, drawn(tileColour(4), countingDots, "how many?")},
         {SceneId::QuizColours, drawn(tileColour(6), colourAndShape, "colours & shapes")},
     };
+    art::Face book = tile(tileColour(4), "open-book", "stickers");
+    book.badge = "glowing-star";
+    d.push_back({SceneId::Stickers, book});
     art::Face home;
     home.round = true;
     home.colour = art::kPaper;
@@ -182,13 +185,14 @@ std::shared_ptr<const engine::Timeline> toggleLooks() {
   return looks;
 }
 
-// The first and home menus: every lesson, the colouring pages, the games and the quizzes.
-const std::vector<SceneId> kHomeMenu = {SceneId::Letters,      SceneId::Numbers, SceneId::TraceLetters,
-                                        SceneId::TraceNumbers, SceneId::Colours, SceneId::Shapes,
-                                        SceneId::Paint,        SceneId::Games,   SceneId::Quizzes};
-const std::vector<Point> kHomeMenuAt = {{200, 260}, {420, 260}, {640, 260}, {860, 260}, {1080, 260},
-                                        {310, 500}, {530, 500}, {750, 500}, {970, 500}};
-constexpr double kHomeTile = 200;
+// The first and home menus: every lesson, the colouring pages, the games, the quizzes and the
+// sticker book, two rows of five clear of the exit button above and the sound toggle below.
+const std::vector<SceneId> kHomeMenu = {SceneId::Letters, SceneId::Numbers, SceneId::TraceLetters, SceneId::TraceNumbers,
+                                        SceneId::Colours, SceneId::Shapes,  SceneId::Paint,        SceneId::Games,
+                                        SceneId::Quizzes, SceneId::Stickers};
+const std::vector<Point> kHomeMenuAt = {{200, 250}, {420, 250}, {640, 250}, {860, 250}, {1080, 250},
+                                        {200, 470}, {420, 470}, {640, 470}, {860, 470}, {1080, 470}};
+constexpr double kHomeTile = 190;
 
 void placeMenus(engine::TimelineBuilder& root) {
   for (SceneId menu : {SceneId::FirstMenu, SceneId::Home})

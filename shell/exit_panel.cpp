@@ -47,11 +47,13 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-const AppSettings& settingsOf(const engine::DisplayObject& panel) {
-  auto* root = dynamic_cast<const RootTimeline*>(panel.root());
+RootTimeline& rootOf(const engine::DisplayObject& panel) {
+  auto* root = dynamic_cast<RootTimeline*>(panel.root());
   if (!root) throw engine::StepFailure("the exit panel stands on no root timeline");
-  return root->settings();
+  return *root;
 }
+
+const AppSettings& settingsOf(const engine::DisplayObject& panel) { return rootOf(panel).settings(); }
 
 }  // namespace
 
@@ -185,7 +187,7 @@ void ExitPanel::openAfterGate(std::string address, const std::string& where) {
     return;
   }
   closeGate();
-  auto gate = ParentalGate::create(*this, std::move(address), where, gateMemory_);
+  auto gate = ParentalGate::create(*this, std::move(address), where, rootOf(*this).gateMemory());
   gate->setName("gate");
 }
 

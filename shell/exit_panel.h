@@ -67,8 +67,6 @@ class ExitPanel : public engine::MovieClip {
   void openAfterGate(std::string address, const std::string& where);
 
   void closeGate();
-
-  ParentalGate::Memory gateMemory_;
 };
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "app/art.h"
 #include "engine/runtime.h"
 #include "engine/stage.h"
 #include "engine/svg_art.h"
@@ -21,15 +22,7 @@ constexpr double kKeyWidth = 104, kKeyHeight = 72, kKeyGap = 12, kKeysTop = 304;
 
 std::shared_ptr<engine::TextField> text(double width, double height, double size, bool bold, std::string_view words,
                                         engine::TextAlign align = engine::TextAlign::Center) {
-  engine::TextFormat format;
-  format.size = size;
-  format.bold = bold;
-  format.color = kInk;
-  format.align = align;
-  format.wrap = true;
-  auto field = std::make_shared<engine::TextField>(width, height, format);
-  field->setText(words);
-  return field;
+  return app::art::panelText(width, height, size, bold, words, kInk, align);
 }
 
 // A key of the keypad: a numeral on a soft rounded key.
@@ -49,25 +42,14 @@ std::shared_ptr<engine::Button> numberKey(int number) {
   return key;
 }
 
-std::shared_ptr<engine::Button> closeKey() {
-  auto key = std::make_shared<engine::Button>("GateClose");
-  auto& g = key->graphics();
-  g.beginFill(0xE4E9F2);
-  g.drawCircle(0, 0, 28);
-  g.endFill();
-  g.lineStyle(6, kInk);
-  g.moveTo(-10, -10);
-  g.lineTo(10, 10);
-  g.moveTo(10, -10);
-  g.lineTo(-10, 10);
-  g.noStroke();
-  return key;
-}
-
 }  // namespace
 
-ParentalGate::ParentalGate(std::string address, std::string where, Memory& memory)
-    : Container("ParentalGate"), address_(std::move(address)), where_(std::move(where)), memory_(memory) {
+ParentalGate::ParentalGate(std::string address, std::string opens, std::function<void()> passed, Memory& memory)
+    : Container("ParentalGate"),
+      address_(std::move(address)),
+      opens_(std::move(opens)),
+      passed_(std::move(passed)),
+      memory_(memory) {
   panel_art::drawCardOverStage(graphics(), kCard,
                                {.dim = 0.6, .radius = 40, .edge = 6, .edgeColour = 0x9FB3D9, .face = 0xFFFFFF});
 
@@ -89,15 +71,26 @@ ParentalGate::ParentalGate(std::string address, std::string where, Memory& memor
   }
   auto& progress = addChild(std::make_shared<engine::Shape>());
   progress.setName("progress");
-  auto& cancel = addChild(closeKey());
+  auto& cancel = addChild(app::art::closeButton("GateClose", kInk));
   cancel.setName("gateClose");
   cancel.setPosition(kCard.right - 50, kCard.top + 50);
 }
 
 std::shared_ptr<ParentalGate> ParentalGate::create(engine::DisplayObject& panel, std::string address,
                                                    std::string where, Memory& memory) {
-  std::shared_ptr<ParentalGate> gate(new ParentalGate(std::move(address), std::move(where), memory));
+  auto open = [address, where = std::move(where), &panel] { panel.runtime().openUrl(address, where); };
+  return put(panel, std::shared_ptr<ParentalGate>(new ParentalGate(
+                        address, "This opens a web page outside the app.", std::move(open), memory)));
+}
+
+std::shared_ptr<ParentalGate> ParentalGate::create(engine::DisplayObject& panel, std::string opens,
+                                                   std::function<void()> passed, Memory& memory) {
+  return put(panel, std::shared_ptr<ParentalGate>(new ParentalGate("", std::move(opens), std::move(passed), memory)));
+}
+
+std::shared_ptr<ParentalGate> ParentalGate::put(engine::DisplayObject& panel, std::shared_ptr<ParentalGate> gate) {
   ParentalGate* self = gate.get();
+  const Memory& memory = self->memory_;
   for (int number = 1; number <= 9; ++number) {
     self->child("key" + std::to_string(number))
         .addEventListener(engine::EventType::Click, "enter", self, [self, number](engine::Event&) { self->enter(number); });
@@ -150,7 +143,7 @@ void ParentalGate::wake() {
   drawNumbers();
   memory_.lastAsked = numbers_;
   child<engine::TextField>("instruction")
-      .setHtmlText("This opens a web page outside the app. To go on, tap the numbers <b>" + challenge() +
+      .setHtmlText(opens_ + " To go on, tap the numbers <b>" + challenge() +
                    "</b>, in that order.");
   for (int number = 1; number <= 9; ++number) child("key" + std::to_string(number)).setAlpha(1);
   showProgress();
@@ -176,10 +169,9 @@ void ParentalGate::enter(int number) {
   ++entered_;
   showProgress();
   if (entered_ < int(numbers_.size())) return;
-  engine::Runtime& runtime = this->runtime();
   auto keep = shared_from_this();
   close();
-  runtime.openUrl(address_, where_);
+  passed_();
 }
 
 void ParentalGate::close() {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/display_object.h"
 
 namespace shell {
 
-// Stands between a child and the web: before the exit panel opens an address it asks for four
+// Stands between a child and what is for grown-ups (the web, the grown-ups' page of the sticker
+// book): before the exit panel opens an address it asks for four
 // numbers, given only as written words ("tap the numbers seven, two, nine, four"), on a keypad
 // of numerals. A grown-up who reads them passes in four taps; a child tapping around does not:
 // four keys at random are right once in 3,024 tries, and after a wrong key the keypad rests for
@@ -30,6 +32,10 @@ class ParentalGate : public engine::Container {
   // reads and writes `memory`, which outlives it.
   static std::shared_ptr<ParentalGate> create(engine::DisplayObject& panel, std::string address, std::string where,
                                               Memory& memory);
+  // A gate in front of something of the app's own: `opens` says what ("This opens the page for
+  // grown-ups."), and `passed` runs once the numbers are right.
+  static std::shared_ptr<ParentalGate> create(engine::DisplayObject& panel, std::string opens,
+                                              std::function<void()> passed, Memory& memory);
 
   const std::string& address() const { return address_; }
   // The instruction's words for the numbers: "seven, two, nine, four"; none while it rests.
@@ -37,7 +43,7 @@ class ParentalGate : public engine::Container {
   int entered() const { return entered_; }
   bool resting() const { return resting_; }
 
-  // A key of the keypad; once the three are right the gate closes and the address opens.
+  // A key of the keypad; once the four are right the gate closes and what it stands before opens.
   void enter(int number);
   // Closes the gate; nothing opens.
   void close();
@@ -45,7 +51,8 @@ class ParentalGate : public engine::Container {
   void describeFields(nlohmann::json& out) const override;
 
  private:
-  ParentalGate(std::string address, std::string where, Memory& memory);
+  ParentalGate(std::string address, std::string opens, std::function<void()> passed, Memory& memory);
+  static std::shared_ptr<ParentalGate> put(engine::DisplayObject& panel, std::shared_ptr<ParentalGate> gate);
   // Different numbers from 1 to 9, drawn from the runtime's random source, other than those
   // asked last.
   void drawNumbers();
@@ -53,8 +60,9 @@ class ParentalGate : public engine::Container {
   void wake();
   void showProgress();
 
-  std::string address_;
-  std::string where_;
+  std::string address_;  // empty for a gate in front of the app's own page
+  std::string opens_;
+  std::function<void()> passed_;
   Memory& memory_;
   Numbers numbers_{};
   int entered_ = 0;

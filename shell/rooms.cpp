@@ -10,6 +10,7 @@
 #include "lessons/quiz_room.h"
 #include "navigation/navigation.h"
 #include "shell/shell_room.h"
+#include "stickers/stickers_room.h"
 
 namespace shell {
 
@@ -23,6 +24,7 @@ std::span<const app::RoomKind> roomKinds() {
       games::puzzle::puzzleRoom(),
       games::paintRoom(),
       games::scratchRoom(),
+      stickers::stickersRoom(),
   };
   return kinds;
 }

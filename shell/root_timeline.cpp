@@ -6,6 +6,7 @@
 #include "lessons/lessons_room.h"
 #include "shell/rooms.h"
 #include "shell/shell_room.h"
+#include "stickers/stickers_room.h"
 
 namespace shell {
 
@@ -63,9 +64,16 @@ void RootTimeline::playWinSound() {
   runtime().playSound("win");
 }
 
-// Every attempt the rooms report comes here.
+// Every attempt the rooms report comes here. An item's first sticker flies to the book's icon
+// over whatever the screen does next, taking no press.
 void RootTimeline::finished(app::Activity activity, std::string_view item, bool firstTry) {
-  progress_.record(activity, item, firstTry);
+  if (!progress_.record(activity, item, firstTry)) return;
+  for (const auto& sticker : app::stickers()) {
+    if (sticker.activity == activity && sticker.item == item) {
+      addChild(std::make_shared<stickers::StickerFlight>(sticker));
+      return;
+    }
+  }
 }
 
 void RootTimeline::setMenuTune(bool playing) { kMenuTune.on(*this).gotoAndStop(playing ? 2 : 1); }
@@ -73,6 +81,10 @@ void RootTimeline::setMenuTune(bool playing) { kMenuTune.on(*this).gotoAndStop(p
 void RootTimeline::rewindCompanion() { lessons::kCompanion.on(*this).gotoAndStop(1); }
 
 void RootTimeline::rewindNarration() { lessons::kNarration.on(*this).gotoAndStop(1); }
+
+void RootTimeline::askGrownUp(engine::Container& over, std::function<void()> passed) {
+  ParentalGate::create(over, "This opens the page for grown-ups.", std::move(passed), gateMemory_)->setName("gate");
+}
 
 void RootTimeline::addFrameSteps(app::SceneId scene, int frame, std::function<void()> steps) {
   steps_[{scene, frame}].push_back(std::move(steps));

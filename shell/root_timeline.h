@@ -9,6 +9,7 @@
 
 #include "app/room.h"
 #include "shell/ad_client.h"
+#include "shell/parental_gate.h"
 
 namespace shell {
 
@@ -19,7 +20,7 @@ struct AppSettings {
   std::string storePage = SPROUT_STORE_PAGE;
 };
 
-// The app's one top-level clip: 26 scenes of screens, the operations every clip may call, and
+// The app's one top-level clip: 27 scenes of screens, the operations every clip may call, and
 // the state that more than one screen shares. It runs the scene table's entry steps, and opens
 // every room on itself; the rooms keep their own state and add their own frame steps.
 class RootTimeline : public app::Root {
@@ -60,6 +61,11 @@ class RootTimeline : public app::Root {
   void exitButtonPressed(engine::Event& event);  // registered as "fl_CloseWindow"
   int keyGate = 0;  // "outPro" in the driver's fields: BACK and MENU act only while it is 0
 
+  void askGrownUp(engine::Container& over, std::function<void()> passed) override;
+  // What every grown-ups' gate on this root keeps from one to the next: a wrong key on one rests
+  // them all.
+  ParentalGate::Memory& gateMemory() { return gateMemory_; }
+
   void addFrameSteps(app::SceneId scene, int frame, std::function<void()> steps) override;
   void describeFields(nlohmann::json& out) const override;
 
@@ -87,6 +93,7 @@ class RootTimeline : public app::Root {
   std::shared_ptr<Interstitial> interstitial_;
   std::map<std::pair<app::SceneId, int>, std::vector<std::function<void()>>> steps_;  // in order
   std::vector<std::unique_ptr<app::Room>> rooms_;
+  ParentalGate::Memory gateMemory_;
 };
 
 }  // namespace shell

@@ -3,7 +3,10 @@
 // home menu while its hidden exit panel plays its hint and then still, a letter lesson with its
 // narration and clips moving and then at rest, the memory game with a card tapped each second,
 // a scratch card rubbed and traced, a colouring page coloured by a finger and filled by taps,
-// and a connect-the-dots picture joined by a finger.
+// a connect-the-dots picture joined by a finger, a new sticker flying to the book, and the
+// sticker book with every sticker earned, a page turned each second. The window keeps its
+// progress in a folder of the bench's own, filled beforehand with every sticker but the one it
+// earns.
 // Each figure is CPU time per frame of the app process (all its threads, then its main thread
 // alone, which ticks and draws; the others are SDL's audio and the like) as a multiple of one
 // in-cache copy of a 1280 x 720 ARGB frame buffer timed here in the same run (the median of many
@@ -38,12 +41,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/progress.h"
 #include "bench/bench_support.h"
 #include "host/session.h"
 #include "host/window_layout.h"
 #include "navigation/connect_dots.h"
 #include "shell/panel_hint.h"
 #include "shell/root_timeline.h"
+#include "stickers/stickers_room.h"
 
 // Last: Xlib's macros (None, Status, ...) would clash with names above.
 #include <X11/Xlib.h>
@@ -326,6 +331,25 @@ class Guide {
   std::unique_ptr<host::Session> session_;
 };
 
+// The sticker the session earns on the window, a letter lesson watched to its end.
+constexpr app::Activity kEarnedActivity = app::Activity::Lesson;
+constexpr std::string_view kEarnedItem = "c";
+constexpr const char* kEarnedButton = "c_c_217";
+
+// Every sticker earned but that one, in the store the benched windows keep their progress in,
+// as a child who has played everything else has it.
+void earnAllButOne() {
+  host::Options options;
+  options.dataDir = (dataHome() / "sprout").string();
+  bench::QuietLog log;
+  bench::IdlePlatform platform;
+  host::Session session(options, log, platform);
+  for (const auto& sticker : app::stickers()) {
+    if (sticker.activity != kEarnedActivity || sticker.item != kEarnedItem)
+      session.progress().record(sticker.activity, sticker.item);
+  }
+}
+
 struct Figure {
   std::string screen;
   double appMs, mainMs, serverMs;
@@ -360,6 +384,7 @@ int main(int argc, char** argv) {
 
   std::vector<Figure> figures;
   double peak = 0, session = 0;
+  earnAllButOne();
   pid_t server = display.server;
   // The yardstick is timed after each screen, so that it sees the machine as the screens did
   // over the whole run, not only as it is at the end.
@@ -530,6 +555,37 @@ int main(int argc, char** argv) {
         app.release(to);
         lifted = now;
       }
+    });
+    // The finger the dots left down comes up before the way home is tapped.
+    if (lifted != pressed) app.release(dots[size_t(pressed + 1) % dots.size()]);
+    // A letter lesson to its end, its new sticker flying to the book: measured over the flight.
+    goWhenThere("actios5_139");
+    goWhenThere("actios62_199");
+    std::this_thread::sleep_for(4s);
+    guide.wait(4);
+    go(kEarnedButton);
+    const double flies = guide.waitFor("StickerFlight");
+    std::this_thread::sleep_for(std::chrono::duration<double>(flies));
+    measure(app, "a new sticker flying to the book", stickers::StickerFlight::kFrames * kFrame, idle);
+    guide.wait(stickers::StickerFlight::kFrames * kFrame + 1);
+    std::this_thread::sleep_for(1s);
+    // The book with every sticker earned, opened and a page turned each second.
+    goWhenThere("actios5_139");
+    goWhenThere("StickerBook");
+    const char* pages[] = {"StickerPageNumbers", "StickerPageColoursShapes", "StickerPageGames", "StickerBook"};
+    std::vector<engine::Point> tabs;
+    for (const char* tab : pages) {
+      auto p = guide.tap(tab);
+      if (!p) {
+        std::cerr << "sprout_window_bench: no " << tab << " on " << guide.scene() << '\n';
+        return 1;
+      }
+      tabs.push_back(*p);
+      guide.wait(0.5);
+    }
+    int turned = 0;
+    measure(app, "sticker book, all earned, a page a second", seconds, [&](double t) {
+      if (t >= turned) app.tap(tabs[size_t(turned++) % tabs.size()]);
     });
     peak = peakMegabytes(app.pid());
     session = since(entered);

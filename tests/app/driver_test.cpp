@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{"AnywhereWithNothingAfter", "get //", "error 1: path '//' has an empty segment"},
         BadCommand{"UntouchableObject", "tick 200\ntap ExitClipe/button_No",
                    "error 2: 'ExitClipe/button_No' cannot be touched: nothing of it is the topmost hit"},
-        BadCommand{"NoSuchScene", "jump 27 2", "error 1: no scene '27'"},
+        BadCommand{"NoSuchScene", "jump 28 2", "error 1: no scene '28'"},
         BadCommand{"NoSuchFrame", "jump 4 30", "error 1: \"Scene 4\" has no frame '30'"},
         BadCommand{"SceneOutOfRange", "jump 99999999999999999999 1",
                    "error 1: number '99999999999999999999' is out of range"},

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpectedButton{"actios5_139", JumpKind::Entry, "Scene 3", 2, false},
                     ExpectedButton{"actios61copy_2430", JumpKind::Entry, "Scene 23", 2, false},
                     ExpectedButton{"actios61copy5_2434", JumpKind::Entry, "Scene 26", 2, false},
+                    ExpectedButton{"StickerBook", JumpKind::Entry, "Scene 27", 2, false},
                     ExpectedButton{"actiosc8_1220", JumpKind::Item, "Scene 10", 10, false},
+                    ExpectedButton{"StickerPageGames", JumpKind::Item, "Scene 27", 5, false},
                     ExpectedButton{"zaz_44_1995", JumpKind::Item, "Scene 15", 6, false},
                     ExpectedButton{"_6_1_2326", JumpKind::Item, "Scene 19", 3, false},
                     ExpectedButton{"c_a_215", JumpKind::Letter, "Scene 4", 4, true},
@@ -86,9 +88,9 @@ TEST(JumpTableWhole, OneButtonPerNameAndAddress) {
     EXPECT_TRUE(names.insert(t.className).second) << t.className;
     EXPECT_TRUE(addresses.insert({std::string(app::nameOf(t.scene)), t.frame}).second) << t.className;
   }
-  EXPECT_EQ(all.size(), 153u);
-  EXPECT_EQ(kinds[JumpKind::Entry], 25);
-  EXPECT_EQ(kinds[JumpKind::Item], 36);
+  EXPECT_EQ(all.size(), 157u);
+  EXPECT_EQ(kinds[JumpKind::Entry], 26);
+  EXPECT_EQ(kinds[JumpKind::Item], 39);
   EXPECT_EQ(kinds[JumpKind::Letter], 52);
   EXPECT_EQ(kinds[JumpKind::Number], 40);
   EXPECT_THROW(navigation::buttonTo(app::SceneId::Letters, 3), std::invalid_argument);

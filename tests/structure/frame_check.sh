@@ -21,5 +21,5 @@ while IFS= read -r line; do
     status=1
   fi
 done < <(grep -rnE --include='*.cpp' --include='*.h' \
-  '(app::at|placeJump|buttonTo|laidOutBy|itemPicture|JumpKind::[A-Za-z]+,)' navigation lessons games shell 2>/dev/null)
+  '(app::at|placeJump|buttonTo|laidOutBy|itemPicture|JumpKind::[A-Za-z]+,)' navigation lessons games stickers shell 2>/dev/null)
 exit $status

@@ -2,7 +2,7 @@
 # Checks which folders of the source tree include which: dependencies point down only.
 #   engine/   includes nothing of the app
 #   app/      the door between the root and the rooms: engine/ only
-#   rooms     (navigation/, lessons/, games/*/) engine/, app/ and other rooms, never in a cycle,
+#   rooms     (navigation/, lessons/, games/*/, stickers/) engine/, app/ and other rooms, never in a cycle,
 #             never shell/ or host/
 #   shell/    anything but host/ and store/
 #   store/    the progress store behind the app's door: app/ only; only host/ includes it
@@ -21,7 +21,7 @@ folder_of() {
     *) echo "" ;;
   esac
 }
-is_room() { [[ $1 == navigation || $1 == lessons || $1 == games/* ]]; }
+is_room() { [[ $1 == navigation || $1 == lessons || $1 == games/* || $1 == stickers ]]; }
 
 status=0
 offend() {
@@ -57,7 +57,7 @@ while IFS= read -r file; do
         ;;
     esac
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
-done < <(find engine app shell navigation lessons games store -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
+done < <(find engine app shell navigation lessons games stickers store -name '*.cpp' -o -name '*.h' 2>/dev/null | sort)
 
 if [ -s "$edges" ]; then
   if ! loop=$(sort -u "$edges" | tsort 2>&1 >/dev/null) || [ -n "$loop" ]; then

@@ -22,7 +22,7 @@ sources() { find "$@" \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort; }
 on_root='(rootOf\([^)]*\)|\broot(\(\))?)[[:space:]]*(\.|->)[[:space:]]*(template[[:space:]]+)?(child|findChild)\b'
 while IFS= read -r hit; do
   offend "$hit: finds a root child by name; ask the part that names it"
-done < <(sources navigation lessons games shell | xargs -r grep -nE "$on_root")
+done < <(sources navigation lessons games stickers shell | xargs -r grep -nE "$on_root")
 
 by_quoted_name='(^|[^.>[:alnum:]_])(child|findChild)(<[^>]*>)?\("'
 while IFS= read -r file; do
@@ -31,7 +31,7 @@ while IFS= read -r file; do
   done < <(grep -nE "$by_quoted_name" "$file")
 done < <(sources shell | xargs -r grep -lE 'RootTimeline::')
 
-for folder in navigation lessons games/* shell; do
+for folder in navigation lessons games/* stickers shell; do
   [ -d "$folder" ] || continue
   while IFS= read -r name; do
     while IFS= read -r hit; do
