@@ -162,4 +162,38 @@ BENCHMARK(BM_ScratchScreenMove)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// A frame of the letter a's screen while a finger traces its stem up and down, as the window
+// bench's finger does: a move of about 40 units, one tick (the hint and the start badge move on)
+// and the redraw of what changed, into a 1280 x 720 frame.
+void BM_ScratchTraceFrame(benchmark::State& state) {
+  bench::Frame frame(1280, 720);
+  bench::App app;
+  host::Session& session = *app.session;
+  session.runtime().stopAllSounds();
+  session.root().gotoAndStop(4, "Scene 6");
+  session.runtime().tick();
+  session.runtime().tick();
+  frame.draw(session);
+  auto along = [](int k) {
+    double sweep = std::fmod(k * 42.0 / 360.0, 2.0);
+    return engine::Point{784, 90 + 360 * (sweep < 1 ? sweep : 2 - sweep)};
+  };
+  session.stage().pointerDown(along(0));
+  FrameBufferCopy copy;
+  double frameSeconds = 0, copySeconds = 0;
+  int k = 1;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    session.stage().pointerMove(along(k++));
+    session.runtime().tick();
+    frame.draw(session);
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    frameSeconds += took;
+    copySeconds += copy.seconds();
+    state.SetIterationTime(took);
+  }
+  bench::report(state, frameSeconds, copySeconds, state.iterations());
+}
+BENCHMARK(BM_ScratchTraceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace

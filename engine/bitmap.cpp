@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/stage.h"
 
@@ -99,6 +100,18 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   double right = std::min(double(width()), std::ceil(reach.right));
   double bottom = std::min(double(height()), std::ceil(reach.bottom));
   if (!(right > left && bottom > top)) return;
+  // The pixels as they were, to say only where they changed: rubbing where the bitmap is clear
+  // already changes nothing, and nothing showing it is redrawn.
+  const int x0 = int(left), y0 = int(top), w = int(right - left), h = int(bottom - top);
+  cairo_surface_flush(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  auto row = [&](int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_) +
+                                             size_t(y0 + y) * stride) +
+           x0;
+  };
+  std::vector<uint32_t> before(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) std::copy(row(y), row(y) + w, before.begin() + long(y) * w);
   cairo_t* cr = drawingContext(surface_, {}, antialias);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
   cairo_clip(cr);
@@ -112,7 +125,23 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_paint(cr);
   cairo_destroy(cr);
-  changed(Rect{left, top, right, bottom});
+  cairo_surface_flush(surface_);
+  int minX = w, minY = h, maxX = -1, maxY = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* now = row(y);
+    const uint32_t* was = before.data() + size_t(y) * size_t(w);
+    int first = 0;
+    while (first < w && now[first] == was[first]) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while (now[last] == was[last]) --last;
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = y;
+  }
+  if (maxY < 0) return;
+  changed(Rect{left + minX, top + minY, left + maxX + 1, top + maxY + 1});
 }
 
 void BitmapData::erase(const BitmapData& other, Point at) {
@@ -215,6 +244,28 @@ void Bitmap::paint(cairo_t* cr, double alpha) const {
   }
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
+}
+
+cairo_pattern_t* Bitmap::devicePattern(cairo_t* cr) const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  bool asItIs = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
+                m.y0 == std::floor(m.y0);
+  RasterKey key{data_.get(), data_->version(), smoothing_, m.xx, m.yx, m.xy, m.yy};
+  if (!asItIs && !(key == rasterKey_)) resample(key);
+  cairo_matrix_t toPixels;
+  cairo_pattern_t* pattern;
+  if (!asItIs && raster_) {
+    pattern = cairo_pattern_create_for_surface(raster_);
+    cairo_matrix_init_translate(&toPixels, -(std::round(m.x0) + rasterX_), -(std::round(m.y0) + rasterY_));
+  } else {
+    pattern = cairo_pattern_create_for_surface(data_->surface());
+    cairo_pattern_set_filter(pattern, smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    toPixels = m;
+    if (cairo_matrix_invert(&toPixels) != CAIRO_STATUS_SUCCESS) cairo_matrix_init_identity(&toPixels);
+  }
+  cairo_pattern_set_matrix(pattern, &toPixels);
+  return pattern;
 }
 
 void Bitmap::resample(const RasterKey& key) const {

@@ -44,6 +44,7 @@ class BitmapData {
   void erase(const BitmapData& other, Point at);
   // Cuts the opacity of what the object draws out of these pixels, as drawing it into a clear
   // bitmap and erasing that would, at a cost that follows the object's size, not the bitmap's.
+  // Only the pixels it changed count as changed: none, where all it covers was clear already.
   void erase(const DisplayObject& object, const Matrix& matrix = {}, bool antialias = true);
 
   // Unpremultiplied 0xAARRGGBB; 0 outside the bitmap.
@@ -110,6 +111,9 @@ class Bitmap : public DisplayObject, public Painted {
   Rect contentBounds() const override;
   bool hitContent(Point local) const override;
   void paint(cairo_t* cr, double alpha) const override;
+  // The pixels as a pattern in device space, as paint() draws them under the matrix `cr` has
+  // now: for using them as a mask without drawing them first. The caller destroys it.
+  cairo_pattern_t* devicePattern(cairo_t* cr) const;
 
  private:
   friend class BitmapData;

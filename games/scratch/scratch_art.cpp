@@ -197,7 +197,8 @@ engine::Factory card(const ScratchItem& item, int index) {
   });
 }
 
-constexpr int kPulseFrames = 20;
+// The badge swells and settles once a second in eight steps: each step redraws the cover under it.
+constexpr int kPulseFrames = 24, kFramesAStep = 3;
 
 // The k-th stroke's numbered start badge; played, it swells and settles again and again.
 std::shared_ptr<const engine::Timeline> badgeTimeline(size_t k, uint32_t ink) {
@@ -212,7 +213,8 @@ std::shared_ptr<const engine::Timeline> badgeTimeline(size_t k, uint32_t ink) {
                           }),
                           {}, {}};
   badge.motion = [](int n) {
-    double swell = 1 + 0.3 * std::pow(std::sin(std::numbers::pi * n / kPulseFrames), 2);
+    double step = n / kFramesAStep * kFramesAStep;
+    double swell = 1 + 0.3 * std::pow(std::sin(std::numbers::pi * step / kPulseFrames), 2);
     return engine::Transform{0, 0, swell, swell, 0, 1};
   };
   b.place(badge);
