@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/stage.h"
@@ -81,6 +82,20 @@ cairo_t* drawingContext(cairo_surface_t* surface, const Matrix& matrix, bool ant
   return cr;
 }
 
+// A shape that draws one path in opaque colour, and nothing else.
+bool isOneOpaquePath(const DisplayObject& object) {
+  auto* shape = dynamic_cast<const Shape*>(&object);
+  if (!shape) return false;
+  int drawing = 0;
+  for (const VectorPath& path : shape->graphics().paths()) {
+    if (path.commands.empty() || (!path.fill && !path.stroke)) continue;
+    if (++drawing > 1 || (path.fill && path.stroke) || (path.fill && path.fill->alpha < 1) ||
+        (path.stroke && path.stroke->color.alpha < 1))
+      return false;
+  }
+  return drawing == 1;
+}
+
 }  // namespace
 
 void BitmapData::draw(const DisplayObject& object, const Matrix& matrix, bool antialias) {
@@ -101,7 +116,8 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   double bottom = std::min(double(height()), std::ceil(reach.bottom));
   if (!(right > left && bottom > top)) return;
   // The pixels as they were, to say only where they changed: rubbing where the bitmap is clear
-  // already changes nothing, and nothing showing it is redrawn.
+  // already changes nothing, and nothing showing it is redrawn. Where all it can reach is clear,
+  // there is nothing to erase.
   const int x0 = int(left), y0 = int(top), w = int(right - left), h = int(bottom - top);
   cairo_surface_flush(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
@@ -110,26 +126,37 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
                                              size_t(y0 + y) * stride) +
            x0;
   };
+  bool allClear = true;
+  for (int y = 0; y < h && allClear; ++y) allClear = std::all_of(row(y), row(y) + w, [](uint32_t p) { return p == 0; });
+  if (allClear) return;
   std::vector<uint32_t> before(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y) std::copy(row(y), row(y) + w, before.begin() + long(y) * w);
   cairo_t* cr = drawingContext(surface_, {}, antialias);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
   cairo_clip(cr);
-  cairo_push_group(cr);
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
-  cairo_set_matrix(cr, &cm);
-  paintSubtree(cr, object);
-  cairo_identity_matrix(cr);
-  cairo_pop_group_to_source(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  cairo_paint(cr);
+  if (isOneOpaquePath(object)) {
+    // Erased as it is drawn: its one opaque layer cuts out what a group of it would.
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_set_matrix(cr, &cm);
+    paintSubtree(cr, object);
+  } else {
+    cairo_push_group(cr);
+    cairo_set_matrix(cr, &cm);
+    paintSubtree(cr, object);
+    cairo_identity_matrix(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_paint(cr);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
   int minX = w, minY = h, maxX = -1, maxY = -1;
   for (int y = 0; y < h; ++y) {
     const uint32_t* now = row(y);
     const uint32_t* was = before.data() + size_t(y) * size_t(w);
+    if (std::memcmp(now, was, size_t(w) * sizeof(uint32_t)) == 0) continue;
     int first = 0;
     while (first < w && now[first] == was[first]) ++first;
     if (first == w) continue;
