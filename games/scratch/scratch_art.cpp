@@ -33,6 +33,7 @@ const GlyphBox& boxOf(std::string_view key) {
   return !key.empty() && key[0] >= '0' && key[0] <= '9' ? kNumeralBox : kLetterBox;
 }
 constexpr double kReferenceSize = 200;
+constexpr Point kShadowOffset{6, 9};  // the letter's shadow on the card, from the letter
 constexpr double kCardBorder = 12;
 
 constexpr uint32_t kCoverColours[] = {0xB39DDB, 0x80CBC4, 0xF48FB1, 0x90CAF9,
@@ -189,7 +190,7 @@ engine::Factory card(const ScratchItem& item, int index) {
     g.endFill();
     const GlyphFit& fit = fitOf(item.key);
     auto shadow = glyphField(item.key, fit.size, art::darker(colour, 0.35));
-    shadow->setPosition(fit.fieldAt.x + 6, fit.fieldAt.y + 9);
+    shadow->setPosition(fit.fieldAt.x + kShadowOffset.x, fit.fieldAt.y + kShadowOffset.y);
     c.addChild(shadow);
     auto letter = glyphField(item.key, fit.size, colour);
     letter->setPosition(fit.fieldAt.x, fit.fieldAt.y);
@@ -246,8 +247,30 @@ class ScratchCover : public engine::Container {
     g.beginFill(base, 0.0);
     g.drawRect(0, 0, kCoverRect.width, kCoverRect.height);
     g.endFill();
+    // The band, and over it the letter's own shape and its shadow's where they reach past the
+    // band: nothing of the letter shows before it is uncovered.
+    const GlyphFit& fit = fitOf(item.key);
+    const Point offset{fit.fieldAt.x - kCoverRect.x, fit.fieldAt.y - kCoverRect.y};
+    const auto glyph = glyphField(item.key, fit.size, 0)->glyphOutline();
+    auto silhouettes = [&](double rim) {
+      for (Point at : {offset, Point{offset.x + kShadowOffset.x, offset.y + kShadowOffset.y}}) {
+        if (rim > 0) {
+          g.lineStyle(rim, art::darker(base, 0.12));
+        } else {
+          g.beginFill(base);
+        }
+        addOutline(g, glyph, at);
+        if (rim > 0) {
+          g.noStroke();
+        } else {
+          g.endFill();
+        }
+      }
+    };
     drawBand(g, strokes, toCover, kStrokeBandWidth, art::darker(base, 0.12), 1.0);
+    silhouettes(14);
     drawBand(g, strokes, toCover, kStrokeBandWidth - 14, base, 1.0);
+    silhouettes(0);
     Scatter scatter(uint32_t(index) + 7);
     for (const auto& stroke : strokes) {
       for (Point at : along(stroke, 46)) {
@@ -259,11 +282,9 @@ class ScratchCover : public engine::Container {
       }
     }
 
-    const GlyphFit& fit = fitOf(item.key);
-    const Point offset{fit.fieldAt.x - kCoverRect.x, fit.fieldAt.y - kCoverRect.y};
     auto outline = std::make_shared<engine::Shape>();
     outline->graphics().lineStyle(7, art::kPaper, 0.5);
-    addOutline(outline->graphics(), glyphField(item.key, fit.size, 0)->glyphOutline(), offset);
+    addOutline(outline->graphics(), glyph, offset);
     addChild(outline);
 
     auto guide = std::make_shared<engine::Shape>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_field.h"
 #include "games/scratch/scratch_art.h"
 #include "games/scratch/scratch_mask.h"
 #include "games/scratch/scratch_members.h"
@@ -17,6 +18,7 @@
 #include "navigation/jump_buttons.h"
 #include "shell/root_timeline.h"
 #include "tests/app/app_session.h"
+#include "tests/app/stage_pixels.h"
 
 namespace {
 
@@ -507,6 +509,37 @@ TEST(ScratchMembers, TheCoverAndTheSurfaceAreTheStrokeBand) {
       }
     }
     EXPECT_GT(int(alongThePath.size()), cells.cellsToReveal);
+  }
+}
+
+// Nothing of the letter or of its shadow on the card shows before it is uncovered: on every
+// screen the stage looks the same with the card's letter taken away.
+TEST(ScratchMembers, TheCoverHidesAllOfTheLetter) {
+  startOnce();
+  app_test::RecordedLines log;
+  app_test::NoPlatform platform;
+  host::Session session(host::Options{}, log, platform);
+  for (size_t k = 0; k < kScratchMembers.size(); ++k) {
+    SCOPED_TRACE(kScratchMembers[k].cells.member);
+    auto [scene, frame] = games::screenOf(k);
+    session.root().gotoAndStop(frame, app::nameOf(scene));
+    session.runtime().tick();
+    session.runtime().tick();
+    auto& ms = session.root().child<games::ScratchRevealClip>("ms");
+    auto* card = dynamic_cast<engine::Container*>(ms.children().front().get());
+    ASSERT_NE(card, nullptr);
+    std::vector<engine::DisplayObject*> letters;
+    for (const auto& child : card->children()) {
+      if (dynamic_cast<engine::TextField*>(child.get())) letters.push_back(child.get());
+    }
+    ASSERT_EQ(letters.size(), 2u);  // the letter and its shadow
+    const auto shown = app_test::stagePixels(session);
+    for (auto* letter : letters) letter->setVisible(false);
+    const auto without = app_test::stagePixels(session);
+    for (auto* letter : letters) letter->setVisible(true);
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != without[i];
+    EXPECT_EQ(differing, 0u);
   }
 }
 
