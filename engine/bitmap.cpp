@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "engine/stage.h"
 
@@ -82,20 +82,6 @@ cairo_t* drawingContext(cairo_surface_t* surface, const Matrix& matrix, bool ant
   return cr;
 }
 
-// A shape that draws one path in opaque colour, and nothing else.
-bool isOneOpaquePath(const DisplayObject& object) {
-  auto* shape = dynamic_cast<const Shape*>(&object);
-  if (!shape) return false;
-  int drawing = 0;
-  for (const VectorPath& path : shape->graphics().paths()) {
-    if (path.commands.empty() || (!path.fill && !path.stroke)) continue;
-    if (++drawing > 1 || (path.fill && path.stroke) || (path.fill && path.fill->alpha < 1) ||
-        (path.stroke && path.stroke->color.alpha < 1))
-      return false;
-  }
-  return drawing == 1;
-}
-
 }  // namespace
 
 void BitmapData::draw(const DisplayObject& object, const Matrix& matrix, bool antialias) {
@@ -126,36 +112,32 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
                                              size_t(y0 + y) * stride) +
            x0;
   };
-  bool allClear = true;
-  for (int y = 0; y < h && allClear; ++y) allClear = std::all_of(row(y), row(y) + w, [](uint32_t p) { return p == 0; });
-  if (allClear) return;
-  std::vector<uint32_t> before(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y) std::copy(row(y), row(y) + w, before.begin() + long(y) * w);
+  std::unique_ptr<uint32_t[]> before(new uint32_t[size_t(w) * size_t(h)]);
+  uint32_t any = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* from = row(y);
+    uint32_t* to = before.get() + size_t(y) * size_t(w);
+    for (int x = 0; x < w; ++x) any |= to[x] = from[x];
+  }
+  if (any == 0) return;
   cairo_t* cr = drawingContext(surface_, {}, antialias);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
   cairo_clip(cr);
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
-  if (isOneOpaquePath(object)) {
-    // Erased as it is drawn: its one opaque layer cuts out what a group of it would.
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-    cairo_set_matrix(cr, &cm);
-    paintSubtree(cr, object);
-  } else {
-    cairo_push_group(cr);
-    cairo_set_matrix(cr, &cm);
-    paintSubtree(cr, object);
-    cairo_identity_matrix(cr);
-    cairo_pop_group_to_source(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-    cairo_paint(cr);
-  }
+  cairo_push_group(cr);
+  cairo_set_matrix(cr, &cm);
+  paintSubtree(cr, object);
+  cairo_identity_matrix(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+  cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
   int minX = w, minY = h, maxX = -1, maxY = -1;
   for (int y = 0; y < h; ++y) {
     const uint32_t* now = row(y);
-    const uint32_t* was = before.data() + size_t(y) * size_t(w);
+    const uint32_t* was = before.get() + size_t(y) * size_t(w);
     if (std::memcmp(now, was, size_t(w) * sizeof(uint32_t)) == 0) continue;
     int first = 0;
     while (first < w && now[first] == was[first]) ++first;
