@@ -153,6 +153,15 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   changed(Rect{left + minX, top + minY, left + maxX + 1, top + maxY + 1});
 }
 
+void BitmapData::fillThrough(const BitmapData& mask, Point at, uint32_t rgb, double alpha) {
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || &mask == this) return;
+  cairo_t* cr = cairo_create(surface_);
+  setColor(cr, rgb, alpha);
+  cairo_mask_surface(cr, mask.surface_, at.x, at.y);
+  cairo_destroy(cr);
+  changed(Rect::of(at.x, at.y, mask.width(), mask.height()));
+}
+
 void BitmapData::erase(const BitmapData& other, Point at) {
   if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
   cairo_surface_t* source = other.surface_;

@@ -40,6 +40,9 @@ class BitmapData {
   // covered or not, so that drawing shapes one at a time covers exactly what drawing them
   // together would.
   void draw(const DisplayObject& object, const Matrix& matrix = {}, bool antialias = true);
+  // Lays the colour over these pixels through `mask`, its top-left at `at`: fully where the mask
+  // is opaque, not at all where it is clear.
+  void fillThrough(const BitmapData& mask, Point at, uint32_t rgb, double alpha = 1.0);
   // Cuts the opacity of `other`, its top-left at `at`, out of these pixels.
   void erase(const BitmapData& other, Point at);
   // Cuts the opacity of what the object draws out of these pixels, as drawing it into a clear
