@@ -113,12 +113,9 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
            x0;
   };
   std::unique_ptr<uint32_t[]> before(new uint32_t[size_t(w) * size_t(h)]);
+  for (int y = 0; y < h; ++y) std::memcpy(before.get() + size_t(y) * size_t(w), row(y), size_t(w) * sizeof(uint32_t));
   uint32_t any = 0;
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* from = row(y);
-    uint32_t* to = before.get() + size_t(y) * size_t(w);
-    for (int x = 0; x < w; ++x) any |= to[x] = from[x];
-  }
+  for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) any |= before[i];
   if (any == 0) return;
   cairo_t* cr = drawingContext(surface_, {}, antialias);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
