@@ -42,12 +42,18 @@ uint64_t nextPixelsVersion() {
 
 void BitmapData::changed() {
   version_ = nextPixelsVersion();
-  for (Bitmap* viewer : viewers_) viewer->markChanged();
+  for (Bitmap* viewer : viewers_) {
+    viewer->allStale_ = true;
+    viewer->markChanged();
+  }
 }
 
 void BitmapData::changed(const Rect& area) {
   version_ = nextPixelsVersion();
-  for (Bitmap* viewer : viewers_) viewer->pixelsChanged(area);
+  for (Bitmap* viewer : viewers_) {
+    viewer->stale_.add(area);
+    viewer->pixelsChanged(area);
+  }
 }
 
 void BitmapData::fill(uint32_t rgb, double alpha) {
@@ -206,6 +212,7 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
   std::erase(data_->viewers_, this);
   data_ = data ? std::move(data) : std::make_shared<BitmapData>(0, 0);
   data_->viewers_.push_back(this);
+  allStale_ = true;
   markChanged();
 }
 
@@ -284,7 +291,34 @@ cairo_pattern_t* Bitmap::devicePattern(cairo_t* cr) const {
 }
 
 void Bitmap::resample(const RasterKey& key) const {
+  RasterKey sameOtherwise = rasterKey_;
+  sameOtherwise.version = key.version;
+  const bool partly = raster_ && !allStale_ && sameOtherwise == key && key.yx == 0 && key.xy == 0 && key.xx > 0 &&
+                      key.yy > 0 && !stale_.empty();
+  const Rect stale = stale_;
+  stale_ = Rect{};
+  allStale_ = false;
   rasterKey_ = key;
+  if (partly) {
+    // Each pixel of the raster is resampled from the few pixels about it alone: those within
+    // the filter's reach of the change are drawn again, and come out as a whole resample has them.
+    const double reach = 2 + std::ceil(1 / std::min(key.xx, key.yy));
+    Rect device = Matrix{key.xx, 0, 0, key.yy, -double(rasterX_), -double(rasterY_)}.apply(stale.inflated(reach));
+    cairo_t* rc = cairo_create(raster_);
+    cairo_rectangle(rc, std::floor(device.left), std::floor(device.top), std::ceil(device.right) - std::floor(device.left),
+                    std::ceil(device.bottom) - std::floor(device.top));
+    cairo_clip(rc);
+    cairo_set_operator(rc, CAIRO_OPERATOR_SOURCE);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, key.xx, 0, 0, key.yy, -rasterX_, -rasterY_);
+    cairo_set_matrix(rc, &m);
+    cairo_set_source_surface(rc, data_->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(rc), smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_paint(rc);
+    cairo_destroy(rc);
+    cairo_surface_flush(raster_);
+    return;
+  }
   Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(contentBounds());
   double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
   double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;

@@ -136,6 +136,10 @@ class Bitmap : public DisplayObject, public Painted {
 
   std::shared_ptr<BitmapData> data_;
   bool smoothing_;
+  // What of the pixels changed since the raster was made, in the pixels' own space: only that
+  // part is resampled again when nothing else about the raster changed.
+  mutable Rect stale_;
+  mutable bool allStale_ = true;
   mutable RasterKey rasterKey_;
   mutable cairo_surface_t* raster_ = nullptr;  // null: too large for one, drawn directly
   mutable int rasterX_ = 0, rasterY_ = 0;

@@ -282,20 +282,18 @@ class ScratchCover : public engine::Container {
       }
     }
 
-    auto outline = std::make_shared<engine::Shape>();
-    outline->graphics().lineStyle(7, art::kPaper, 0.5);
-    addOutline(outline->graphics(), glyph, offset);
-    addChild(outline);
-
-    auto guide = std::make_shared<engine::Shape>();
-    auto& d = guide->graphics();
+    // The outline and the guides are drawn with the band, as one drawing: one raster to copy
+    // wherever the finger uncovers the card.
+    g.lineStyle(7, art::kPaper, 0.5);
+    addOutline(g, glyph, offset);
+    g.noStroke();
     for (const auto& stroke : strokes) {
       std::vector<Point> local;
       for (Point p : stroke) local.push_back({p.x - kCoverRect.x, p.y - kCoverRect.y});
       for (Point dot : along(local, 24)) {
-        d.beginFill(art::kPaper, 0.95);
-        d.drawCircle(dot.x, dot.y, 5.5);
-        d.endFill();
+        g.beginFill(art::kPaper, 0.95);
+        g.drawCircle(dot.x, dot.y, 5.5);
+        g.endFill();
       }
       if (local.size() >= 2) {
         Point tip = local.back(), from = local[local.size() - 2];
@@ -303,14 +301,13 @@ class ScratchCover : public engine::Container {
         auto turn = [&](double by, double r) {
           return Point{tip.x + r * std::cos(angle + by), tip.y + r * std::sin(angle + by)};
         };
-        d.lineStyle(4, deep);
-        d.beginFill(art::kPaper);
-        d.drawPolygon({turn(0, 16), turn(2.5, 24), turn(-2.5, 24)});
-        d.endFill();
-        d.noStroke();
+        g.lineStyle(4, deep);
+        g.beginFill(art::kPaper);
+        g.drawPolygon({turn(0, 16), turn(2.5, 24), turn(-2.5, 24)});
+        g.endFill();
+        g.noStroke();
       }
     }
-    addChild(guide);
     for (size_t k = 0; k < strokes.size(); ++k) {
       auto badge = std::make_shared<engine::MovieClip>(strokeBadgeName(k), badgeTimeline(k, deep));
       badge->setName(strokeBadgeName(k));

@@ -413,7 +413,8 @@ TEST(Redraw, ErasingALittleOutOfAMaskRedrawsOnlyThere) {
 
 // Erasing where a masking bitmap is clear already changes none of its pixels: nothing is redrawn.
 // Two erasures far apart in one frame are redrawn each on its own, at the window's own scale and
-// at one where the bitmap is resampled, and agree with a full redraw.
+// at ones where the bitmap is resampled (only where it changed), and agree with a full redraw
+// through a mask that resamples all of it.
 TEST(Redraw, ErasingAMaskRedrawsOnlyWhatItUncovers) {
   for (double scale : {1.0, 0.8, 1.5}) {
     SCOPED_TRACE(scale);
@@ -443,10 +444,20 @@ TEST(Redraw, ErasingAMaskRedrawsOnlyWhatItUncovers) {
     pixels->erase(brush, Matrix{1, 0, 0, 1, 430, 300}, false);
     EXPECT_EQ(renderer.update(s.stage(), cr, scale).size(), 2u);
     cairo_surface_flush(target->surface());
+    // Against a mask that resamples the pixels whole, as it has never seen them before.
+    auto fresh = std::make_shared<Bitmap>(pixels);
+    fresh->setPosition(240, 0);
+    s.stage().addChild(fresh);
+    cover.setMask(fresh);
+    mask->setVisible(false);  // no longer a mask, it would show
     auto whole = s.draw(scale);
     for (int y = 0; y < whole->height(); ++y) {
       for (int x = 0; x < whole->width(); ++x) ASSERT_EQ(target->pixel(x, y), whole->pixel(x, y)) << x << "," << y;
     }
+    cover.setMask(mask);
+    mask->setVisible(true);
+    s.stage().removeChild(*fresh);
+    renderer.update(s.stage(), cr, scale);
 
     pixels->erase(brush, {}, false);
     pixels->erase(brush, Matrix{1, 0, 0, 1, 430, 300}, false);
