@@ -3,7 +3,8 @@
 // from the whole path every move. Counters: `move10_us`, `move2000_us`, `growth` (move 2,000 over
 // move 10), and `x_memcpy` (move 2,000 in copies of one 1280 x 720 frame buffer, timed alongside).
 // Then the whole of a move on the letter a's screen as the window has it: the pointer event, the
-// mask, and the redraw of what changed.
+// mask, and the redraw of what changed; and a frame of that screen while the a is written along
+// its strokes, with its tick.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -16,6 +17,7 @@
 #include "bench/bench_support.h"
 #include "games/scratch/scratch_art.h"
 #include "games/scratch/scratch_mask.h"
+#include "games/scratch/scratch_members.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
 
@@ -162,9 +164,9 @@ BENCHMARK(BM_ScratchScreenMove)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// A frame of the letter a's screen while a finger traces its stem up and down, as the window
-// bench's finger does: a move of about 40 units, one tick (the hint and the start badge move on)
-// and the redraw of what changed, into a 1280 x 720 frame.
+// A frame of the letter a's screen while a finger writes the a along its strokes, as the window
+// bench's finger does: never lifted, about 40 units a move, a little to one side on each time
+// over; one tick and the redraw of what changed, into a 1280 x 720 frame.
 void BM_ScratchTraceFrame(benchmark::State& state) {
   bench::Frame frame(1280, 720);
   bench::App app;
@@ -174,17 +176,33 @@ void BM_ScratchTraceFrame(benchmark::State& state) {
   session.runtime().tick();
   session.runtime().tick();
   frame.draw(session);
-  auto along = [](int k) {
-    double sweep = std::fmod(k * 42.0 / 360.0, 2.0);
-    return engine::Point{784, 90 + 360 * (sweep < 1 ? sweep : 2 - sweep)};
+  std::vector<engine::Point> letter;
+  const engine::Point clip = games::scratch_art::kClipAt;
+  for (const auto& stroke : games::scratch_art::guideStrokes(games::kScratchMembers[0].item)) {
+    for (engine::Point p : stroke) letter.push_back({p.x + clip.x, p.y + clip.y});
+  }
+  double length = 0;
+  for (size_t i = 1; i < letter.size(); ++i) length += std::hypot(letter[i].x - letter[i - 1].x, letter[i].y - letter[i - 1].y);
+  auto writing = [&](int k) {
+    double at = std::fmod(k * 40.0, length), aside = 8 * std::sin(int(k * 40.0 / length) * 1.7);
+    for (size_t i = 1; i < letter.size(); ++i) {
+      double segment = std::hypot(letter[i].x - letter[i - 1].x, letter[i].y - letter[i - 1].y);
+      if (at <= segment && segment > 0) {
+        double t = at / segment;
+        return engine::Point{letter[i - 1].x + (letter[i].x - letter[i - 1].x) * t + aside,
+                             letter[i - 1].y + (letter[i].y - letter[i - 1].y) * t - aside};
+      }
+      at -= segment;
+    }
+    return letter.back();
   };
-  session.stage().pointerDown(along(0));
+  session.stage().pointerDown(writing(0));
   FrameBufferCopy copy;
   double frameSeconds = 0, copySeconds = 0;
   int k = 1;
   for (auto _ : state) {
     auto start = Clock::now();
-    session.stage().pointerMove(along(k++));
+    session.stage().pointerMove(writing(k++));
     session.runtime().tick();
     frame.draw(session);
     double took = std::chrono::duration<double>(Clock::now() - start).count();
