@@ -197,20 +197,7 @@ void BM_ScratchTraceFrame(benchmark::State& state) {
     return letter.back();
   };
   session.stage().pointerDown(writing(0));
-  FrameBufferCopy copy;
-  double frameSeconds = 0, copySeconds = 0;
-  int k = 1;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    session.stage().pointerMove(writing(k++));
-    session.runtime().tick();
-    frame.draw(session);
-    double took = std::chrono::duration<double>(Clock::now() - start).count();
-    frameSeconds += took;
-    copySeconds += copy.seconds();
-    state.SetIterationTime(took);
-  }
-  bench::report(state, frameSeconds, copySeconds, state.iterations());
+  bench::tickAndDraw(state, frame, session, [&](int k) { session.stage().pointerMove(writing(k + 1)); });
 }
 BENCHMARK(BM_ScratchTraceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -299,38 +299,31 @@ void Bitmap::resample(const RasterKey& key) const {
   stale_ = Rect{};
   allStale_ = false;
   rasterKey_ = key;
+  double left = rasterX_, top = rasterY_;
+  if (!partly) {
+    Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(contentBounds());
+    left = std::floor(device.left) - 1;
+    top = std::floor(device.top) - 1;
+    double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
+    bool fits = width > 0 && height > 0 && width <= BitmapData::kMaxSide && height <= BitmapData::kMaxSide;
+    if (raster_ && (!fits || cairo_image_surface_get_width(raster_) != int(width) ||
+                    cairo_image_surface_get_height(raster_) != int(height))) {
+      cairo_surface_destroy(raster_);
+      raster_ = nullptr;
+    }
+    if (!fits) return;
+    if (!raster_) raster_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  }
+  cairo_t* rc = cairo_create(raster_);
   if (partly) {
     // Each pixel of the raster is resampled from the few pixels about it alone: those within
     // the filter's reach of the change are drawn again, and come out as a whole resample has them.
     const double reach = 2 + std::ceil(1 / std::min(key.xx, key.yy));
-    Rect device = Matrix{key.xx, 0, 0, key.yy, -double(rasterX_), -double(rasterY_)}.apply(stale.inflated(reach));
-    cairo_t* rc = cairo_create(raster_);
+    Rect device = Matrix{key.xx, 0, 0, key.yy, -left, -top}.apply(stale.inflated(reach));
     cairo_rectangle(rc, std::floor(device.left), std::floor(device.top), std::ceil(device.right) - std::floor(device.left),
                     std::ceil(device.bottom) - std::floor(device.top));
     cairo_clip(rc);
-    cairo_set_operator(rc, CAIRO_OPERATOR_SOURCE);
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, key.xx, 0, 0, key.yy, -rasterX_, -rasterY_);
-    cairo_set_matrix(rc, &m);
-    cairo_set_source_surface(rc, data_->surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(rc), smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-    cairo_paint(rc);
-    cairo_destroy(rc);
-    cairo_surface_flush(raster_);
-    return;
   }
-  Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(contentBounds());
-  double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
-  double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
-  bool fits = width > 0 && height > 0 && width <= BitmapData::kMaxSide && height <= BitmapData::kMaxSide;
-  if (raster_ && (!fits || cairo_image_surface_get_width(raster_) != int(width) ||
-                  cairo_image_surface_get_height(raster_) != int(height))) {
-    cairo_surface_destroy(raster_);
-    raster_ = nullptr;
-  }
-  if (!fits) return;
-  if (!raster_) raster_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
-  cairo_t* rc = cairo_create(raster_);
   cairo_set_operator(rc, CAIRO_OPERATOR_SOURCE);
   cairo_matrix_t m;
   cairo_matrix_init(&m, key.xx, key.yx, key.xy, key.yy, -left, -top);
