@@ -280,6 +280,25 @@ TEST(Scratch, TheNextStrokesStartBadgePulses) {
   }
 }
 
+// While a finger writes, the hint's hand and the start badges hold still; lifted, the hand plays
+// on and the next stroke's badge pulses.
+TEST(Scratch, TheGuidesHoldStillUnderAWritingFinger) {
+  startOnce();
+  const auto strokes = strokesOf(0);
+  const std::string guides = "tick 4\nget ms/w\nget ms/mask1/stroke1\nget ms/mask1/stroke2\n";
+  std::string writing = "press " + at(strokes[0][0]) + "\nmove " + at(strokes[0][1]) + "\n";
+  auto got = answers(drive(jumpTo(0) + guides + writing + guides + "release " + at(strokes[0][1]) + "\n" + guides));
+  ASSERT_EQ(got.size(), 9u);
+  EXPECT_EQ(got[0]["playing"], true);  // as the screen opens
+  EXPECT_EQ(got[1]["playing"], true);
+  EXPECT_EQ(got[3]["playing"], false);  // under the finger
+  EXPECT_EQ(got[4]["playing"], false);
+  EXPECT_EQ(got[5]["playing"], false);
+  EXPECT_EQ(got[6]["playing"], true);  // lifted
+  EXPECT_EQ(got[7]["playing"], false);
+  EXPECT_EQ(got[8]["playing"], true);
+}
+
 // Wandering off the letter between its strokes, and in the middle of one, loses nothing: the
 // whole letter still reveals.
 TEST(Scratch, ATraceThatWandersOffAndComesBackKeepsCounting) {
