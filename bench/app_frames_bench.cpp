@@ -22,27 +22,8 @@ using bench::App;
 using bench::Frame;
 using bench::FrameBufferCopy;
 using bench::report;
+using bench::tickAndDraw;
 using Clock = bench::Clock;
-
-// Each iteration: `step` (a finger's move, or nothing), one tick and one draw, timed beside a
-// frame-buffer copy.
-void tickAndDraw(benchmark::State& state, Frame& frame, host::Session& session,
-                 const std::function<void(int)>& step = {}) {
-  FrameBufferCopy copy;
-  double frameSeconds = 0, copySeconds = 0;
-  int k = 0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    if (step) step(k++);
-    session.runtime().tick();
-    frame.draw(session);
-    double took = std::chrono::duration<double>(Clock::now() - start).count();
-    frameSeconds += took;
-    copySeconds += copy.seconds();
-    state.SetIterationTime(took);
-  }
-  report(state, frameSeconds, copySeconds, state.iterations());
-}
 
 // Tick and draw the start-up animation from launch to its last frame, over and over.
 void BM_StartUpFrame(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -84,6 +85,26 @@ inline void report(benchmark::State& state, double frameSeconds, double copySeco
   state.counters["frame_us"] = benchmark::Counter(frameSeconds * 1e6 / double(frames));
   state.counters["memcpy_us"] = benchmark::Counter(copySeconds * 1e6 / double(frames));
   state.counters["x_memcpy"] = benchmark::Counter(frameSeconds / copySeconds);
+}
+
+// Each iteration: `step` (a finger's move, or nothing), one tick and one draw, timed beside a
+// frame-buffer copy.
+inline void tickAndDraw(benchmark::State& state, Frame& frame, host::Session& session,
+                        const std::function<void(int)>& step = {}) {
+  FrameBufferCopy copy;
+  double frameSeconds = 0, copySeconds = 0;
+  int k = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    if (step) step(k++);
+    session.runtime().tick();
+    frame.draw(session);
+    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    frameSeconds += took;
+    copySeconds += copy.seconds();
+    state.SetIterationTime(took);
+  }
+  report(state, frameSeconds, copySeconds, state.iterations());
 }
 
 }  // namespace bench

@@ -3,7 +3,8 @@
 // from the whole path every move. Counters: `move10_us`, `move2000_us`, `growth` (move 2,000 over
 // move 10), and `x_memcpy` (move 2,000 in copies of one 1280 x 720 frame buffer, timed alongside).
 // Then the whole of a move on the letter a's screen as the window has it: the pointer event, the
-// mask, and the redraw of what changed.
+// mask, and the redraw of what changed; and a frame of that screen while the a is written along
+// its strokes, with its tick.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -16,6 +17,7 @@
 #include "bench/bench_support.h"
 #include "games/scratch/scratch_art.h"
 #include "games/scratch/scratch_mask.h"
+#include "games/scratch/scratch_members.h"
 #include "host/session.h"
 #include "shell/root_timeline.h"
 
@@ -161,5 +163,42 @@ BENCHMARK(BM_ScratchScreenMove)
     ->Iterations(1500)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// A frame of the letter a's screen while a finger writes the a along its strokes, as the window
+// bench's finger does: never lifted, about 40 units a move, a little to one side on each time
+// over; one tick and the redraw of what changed, into a 1280 x 720 frame.
+void BM_ScratchTraceFrame(benchmark::State& state) {
+  bench::Frame frame(1280, 720);
+  bench::App app;
+  host::Session& session = *app.session;
+  session.runtime().stopAllSounds();
+  session.root().gotoAndStop(4, "Scene 6");
+  session.runtime().tick();
+  session.runtime().tick();
+  frame.draw(session);
+  std::vector<engine::Point> letter;
+  const engine::Point clip = games::scratch_art::kClipAt;
+  for (const auto& stroke : games::scratch_art::guideStrokes(games::kScratchMembers[0].item)) {
+    for (engine::Point p : stroke) letter.push_back({p.x + clip.x, p.y + clip.y});
+  }
+  double length = 0;
+  for (size_t i = 1; i < letter.size(); ++i) length += std::hypot(letter[i].x - letter[i - 1].x, letter[i].y - letter[i - 1].y);
+  auto writing = [&](int k) {
+    double at = std::fmod(k * 40.0, length), aside = 8 * std::sin(int(k * 40.0 / length) * 1.7);
+    for (size_t i = 1; i < letter.size(); ++i) {
+      double segment = std::hypot(letter[i].x - letter[i - 1].x, letter[i].y - letter[i - 1].y);
+      if (at <= segment && segment > 0) {
+        double t = at / segment;
+        return engine::Point{letter[i - 1].x + (letter[i].x - letter[i - 1].x) * t + aside,
+                             letter[i - 1].y + (letter[i].y - letter[i - 1].y) * t - aside};
+      }
+      at -= segment;
+    }
+    return letter.back();
+  };
+  session.stage().pointerDown(writing(0));
+  bench::tickAndDraw(state, frame, session, [&](int k) { session.stage().pointerMove(writing(k + 1)); });
+}
+BENCHMARK(BM_ScratchTraceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "engine/stage.h"
 
@@ -40,12 +42,18 @@ uint64_t nextPixelsVersion() {
 
 void BitmapData::changed() {
   version_ = nextPixelsVersion();
-  for (Bitmap* viewer : viewers_) viewer->markChanged();
+  for (Bitmap* viewer : viewers_) {
+    viewer->allStale_ = true;
+    viewer->markChanged();
+  }
 }
 
 void BitmapData::changed(const Rect& area) {
   version_ = nextPixelsVersion();
-  for (Bitmap* viewer : viewers_) viewer->pixelsChanged(area);
+  for (Bitmap* viewer : viewers_) {
+    viewer->stale_.add(area);
+    viewer->pixelsChanged(area);
+  }
 }
 
 void BitmapData::fill(uint32_t rgb, double alpha) {
@@ -99,12 +107,28 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   double right = std::min(double(width()), std::ceil(reach.right));
   double bottom = std::min(double(height()), std::ceil(reach.bottom));
   if (!(right > left && bottom > top)) return;
+  // The pixels as they were, to say only where they changed: rubbing where the bitmap is clear
+  // already changes nothing, and nothing showing it is redrawn. Where all it can reach is clear,
+  // there is nothing to erase.
+  const int x0 = int(left), y0 = int(top), w = int(right - left), h = int(bottom - top);
+  cairo_surface_flush(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  auto row = [&](int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_) +
+                                             size_t(y0 + y) * stride) +
+           x0;
+  };
+  std::unique_ptr<uint32_t[]> before(new uint32_t[size_t(w) * size_t(h)]);
+  for (int y = 0; y < h; ++y) std::memcpy(before.get() + size_t(y) * size_t(w), row(y), size_t(w) * sizeof(uint32_t));
+  uint32_t any = 0;
+  for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) any |= before[i];
+  if (any == 0) return;
   cairo_t* cr = drawingContext(surface_, {}, antialias);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
   cairo_clip(cr);
-  cairo_push_group(cr);
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
+  cairo_push_group(cr);
   cairo_set_matrix(cr, &cm);
   paintSubtree(cr, object);
   cairo_identity_matrix(cr);
@@ -112,7 +136,33 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
   cairo_paint(cr);
   cairo_destroy(cr);
-  changed(Rect{left, top, right, bottom});
+  cairo_surface_flush(surface_);
+  int minX = w, minY = h, maxX = -1, maxY = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* now = row(y);
+    const uint32_t* was = before.get() + size_t(y) * size_t(w);
+    if (std::memcmp(now, was, size_t(w) * sizeof(uint32_t)) == 0) continue;
+    int first = 0;
+    while (first < w && now[first] == was[first]) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while (now[last] == was[last]) --last;
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = y;
+  }
+  if (maxY < 0) return;
+  changed(Rect{left + minX, top + minY, left + maxX + 1, top + maxY + 1});
+}
+
+void BitmapData::fillThrough(const BitmapData& mask, Point at, uint32_t rgb, double alpha) {
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || &mask == this) return;
+  cairo_t* cr = cairo_create(surface_);
+  setColor(cr, rgb, alpha);
+  cairo_mask_surface(cr, mask.surface_, at.x, at.y);
+  cairo_destroy(cr);
+  changed(Rect::of(at.x, at.y, mask.width(), mask.height()));
 }
 
 void BitmapData::erase(const BitmapData& other, Point at) {
@@ -162,6 +212,7 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
   std::erase(data_->viewers_, this);
   data_ = data ? std::move(data) : std::make_shared<BitmapData>(0, 0);
   data_->viewers_.push_back(this);
+  allStale_ = true;
   markChanged();
 }
 
@@ -217,20 +268,62 @@ void Bitmap::paint(cairo_t* cr, double alpha) const {
   cairo_restore(cr);
 }
 
-void Bitmap::resample(const RasterKey& key) const {
-  rasterKey_ = key;
-  Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(contentBounds());
-  double left = std::floor(device.left) - 1, top = std::floor(device.top) - 1;
-  double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
-  bool fits = width > 0 && height > 0 && width <= BitmapData::kMaxSide && height <= BitmapData::kMaxSide;
-  if (raster_ && (!fits || cairo_image_surface_get_width(raster_) != int(width) ||
-                  cairo_image_surface_get_height(raster_) != int(height))) {
-    cairo_surface_destroy(raster_);
-    raster_ = nullptr;
+cairo_pattern_t* Bitmap::devicePattern(cairo_t* cr) const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  bool asItIs = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) &&
+                m.y0 == std::floor(m.y0);
+  RasterKey key{data_.get(), data_->version(), smoothing_, m.xx, m.yx, m.xy, m.yy};
+  if (!asItIs && !(key == rasterKey_)) resample(key);
+  cairo_matrix_t toPixels;
+  cairo_pattern_t* pattern;
+  if (!asItIs && raster_) {
+    pattern = cairo_pattern_create_for_surface(raster_);
+    cairo_matrix_init_translate(&toPixels, -(std::round(m.x0) + rasterX_), -(std::round(m.y0) + rasterY_));
+  } else {
+    pattern = cairo_pattern_create_for_surface(data_->surface());
+    cairo_pattern_set_filter(pattern, smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    toPixels = m;
+    if (cairo_matrix_invert(&toPixels) != CAIRO_STATUS_SUCCESS) cairo_matrix_init_identity(&toPixels);
   }
-  if (!fits) return;
-  if (!raster_) raster_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  cairo_pattern_set_matrix(pattern, &toPixels);
+  return pattern;
+}
+
+void Bitmap::resample(const RasterKey& key) const {
+  RasterKey sameOtherwise = rasterKey_;
+  sameOtherwise.version = key.version;
+  const bool partly = raster_ && !allStale_ && sameOtherwise == key && key.yx == 0 && key.xy == 0 && key.xx > 0 &&
+                      key.yy > 0 && !stale_.empty();
+  const Rect stale = stale_;
+  stale_ = Rect{};
+  allStale_ = false;
+  rasterKey_ = key;
+  double left = rasterX_, top = rasterY_;
+  if (!partly) {
+    Rect device = Matrix{key.xx, key.yx, key.xy, key.yy, 0, 0}.apply(contentBounds());
+    left = std::floor(device.left) - 1;
+    top = std::floor(device.top) - 1;
+    double width = std::ceil(device.right) - left + 1, height = std::ceil(device.bottom) - top + 1;
+    bool fits = width > 0 && height > 0 && width <= BitmapData::kMaxSide && height <= BitmapData::kMaxSide;
+    if (raster_ && (!fits || cairo_image_surface_get_width(raster_) != int(width) ||
+                    cairo_image_surface_get_height(raster_) != int(height))) {
+      cairo_surface_destroy(raster_);
+      raster_ = nullptr;
+    }
+    if (!fits) return;
+    if (!raster_) raster_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  }
   cairo_t* rc = cairo_create(raster_);
+  if (partly) {
+    // Each pixel of the raster is resampled from the few pixels about it alone: those within
+    // the filter's reach of the change are drawn again, and come out as a whole resample has them.
+    const double reach = 2 + std::ceil(1 / std::min(key.xx, key.yy));
+    Rect device = Matrix{key.xx, 0, 0, key.yy, -left, -top}.apply(stale.inflated(reach));
+    cairo_rectangle(rc, std::floor(device.left), std::floor(device.top), std::ceil(device.right) - std::floor(device.left),
+                    std::ceil(device.bottom) - std::floor(device.top));
+    cairo_clip(rc);
+  }
   cairo_set_operator(rc, CAIRO_OPERATOR_SOURCE);
   cairo_matrix_t m;
   cairo_matrix_init(&m, key.xx, key.yx, key.xy, key.yy, -left, -top);

@@ -40,10 +40,14 @@ class BitmapData {
   // covered or not, so that drawing shapes one at a time covers exactly what drawing them
   // together would.
   void draw(const DisplayObject& object, const Matrix& matrix = {}, bool antialias = true);
+  // Lays the colour over these pixels through `mask`, its top-left at `at`: fully where the mask
+  // is opaque, not at all where it is clear.
+  void fillThrough(const BitmapData& mask, Point at, uint32_t rgb, double alpha = 1.0);
   // Cuts the opacity of `other`, its top-left at `at`, out of these pixels.
   void erase(const BitmapData& other, Point at);
   // Cuts the opacity of what the object draws out of these pixels, as drawing it into a clear
   // bitmap and erasing that would, at a cost that follows the object's size, not the bitmap's.
+  // Only the pixels it changed count as changed: none, where all it covers was clear already.
   void erase(const DisplayObject& object, const Matrix& matrix = {}, bool antialias = true);
 
   // Unpremultiplied 0xAARRGGBB; 0 outside the bitmap.
@@ -110,6 +114,9 @@ class Bitmap : public DisplayObject, public Painted {
   Rect contentBounds() const override;
   bool hitContent(Point local) const override;
   void paint(cairo_t* cr, double alpha) const override;
+  // The pixels as a pattern in device space, as paint() draws them under the matrix `cr` has
+  // now: for using them as a mask without drawing them first. The caller destroys it.
+  cairo_pattern_t* devicePattern(cairo_t* cr) const;
 
  private:
   friend class BitmapData;
@@ -129,6 +136,10 @@ class Bitmap : public DisplayObject, public Painted {
 
   std::shared_ptr<BitmapData> data_;
   bool smoothing_;
+  // What of the pixels changed since the raster was made, in the pixels' own space: only that
+  // part is resampled again when nothing else about the raster changed.
+  mutable Rect stale_;
+  mutable bool allStale_ = true;
   mutable RasterKey rasterKey_;
   mutable cairo_surface_t* raster_ = nullptr;  // null: too large for one, drawn directly
   mutable int rasterX_ = 0, rasterY_ = 0;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/bitmap.h"
 #include "engine/paint.h"
 #include "engine/raster_caches.h"
 
@@ -230,7 +231,9 @@ class TreePainter {
   }
 
   // The object drawn offscreen, then shown through the alpha of its mask's drawing. The mask
-  // stands where the tree puts it, wherever that is relative to the object.
+  // stands where the tree puts it, wherever that is relative to the object. Offscreen drawing
+  // covers the box round the clip: where the clip is rectangles far apart (a finger, and a hint
+  // moving elsewhere), each is drawn on its own, so that no group spans the space between them.
   void masked(const DisplayObject& object, double alpha) {
     const DisplayObject& mask = *object.mask();
     if (!mask.visible() || maskDepth_ >= kMaxMaskDepth) return;
@@ -242,6 +245,50 @@ class TreePainter {
       cairo_restore(cr_);
       return;
     }
+    std::vector<cairo_rectangle_t> apart = rectanglesApart();
+    if (apart.empty()) {
+      maskedWithin(object, mask, maskToObject, alpha);
+    } else {
+      cairo_matrix_t user;
+      cairo_get_matrix(cr_, &user);
+      for (const cairo_rectangle_t& r : apart) {
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+        cairo_clip(cr_);
+        cairo_set_matrix(cr_, &user);
+        maskedWithin(object, mask, maskToObject, alpha);
+        cairo_restore(cr_);
+      }
+    }
+    cairo_restore(cr_);
+  }
+
+  // The clip's device rectangles when they cover less than half the box round them; else none.
+  std::vector<cairo_rectangle_t> rectanglesApart() {
+    cairo_matrix_t user;
+    cairo_get_matrix(cr_, &user);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
+    cairo_set_matrix(cr_, &user);
+    std::vector<cairo_rectangle_t> out;
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles > 1) {
+      Rect box;
+      double area = 0;
+      for (int i = 0; i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        box.add(Rect::of(r.x, r.y, r.width, r.height));
+        area += r.width * r.height;
+      }
+      if (area * 2 < box.width() * box.height())
+        out.assign(list->rectangles, list->rectangles + list->num_rectangles);
+    }
+    cairo_rectangle_list_destroy(list);
+    return out;
+  }
+
+  void maskedWithin(const DisplayObject& object, const DisplayObject& mask, const Matrix& maskToObject,
+                    double alpha) {
     ++maskDepth_;
     cairo_push_group(cr_);
     cairo_save(cr_);
@@ -250,24 +297,41 @@ class TreePainter {
     cairo_restore(cr_);
     cairo_pattern_t* content = cairo_pop_group(cr_);
 
-    cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
-    cairo_save(cr_);
-    applyMatrix(cr_, maskToObject);
-    withEffects(mask, std::min(mask.alpha(), 1.0));
-    cairo_restore(cr_);
-    cairo_pattern_t* coverage = cairo_pop_group(cr_);
+    // A bitmap that is all its mask shows masks with its own pixels, not drawn offscreen first.
+    auto* bitmap = dynamic_cast<const Bitmap*>(&mask);
+    const bool pixelsAsMask = bitmap && !mask.mask() && mask.alpha() >= 1;
+    cairo_pattern_t* coverage;
+    if (pixelsAsMask) {
+      cairo_save(cr_);
+      applyMatrix(cr_, maskToObject);
+      coverage = bitmap->devicePattern(cr_);
+      cairo_restore(cr_);
+    } else {
+      cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
+      cairo_save(cr_);
+      applyMatrix(cr_, maskToObject);
+      withEffects(mask, std::min(mask.alpha(), 1.0));
+      cairo_restore(cr_);
+      coverage = cairo_pop_group(cr_);
+    }
     --maskDepth_;
 
     if (alpha < 1) cairo_push_group(cr_);
     cairo_set_source(cr_, content);
-    cairo_mask(cr_, coverage);
+    if (pixelsAsMask) {
+      cairo_save(cr_);
+      cairo_identity_matrix(cr_);
+      cairo_mask(cr_, coverage);
+      cairo_restore(cr_);
+    } else {
+      cairo_mask(cr_, coverage);
+    }
     if (alpha < 1) {
       cairo_pop_group_to_source(cr_);
       cairo_paint_with_alpha(cr_, alpha);
     }
     cairo_pattern_destroy(content);
     cairo_pattern_destroy(coverage);
-    cairo_restore(cr_);
   }
 
   void whiteUnder() {

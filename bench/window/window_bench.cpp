@@ -2,9 +2,9 @@
 // visits in one session: the start-up animation (the median of it over several launches), the
 // home menu while its hidden exit panel plays its hint and then still, a letter lesson with its
 // narration and clips moving and then at rest, the memory game with a card tapped each second,
-// a scratch card rubbed and traced, a colouring page coloured by a finger and filled by taps,
-// a connect-the-dots picture joined by a finger, a new sticker flying to the book, and the
-// sticker book with every sticker earned, a page turned each second. The window keeps its
+// a scratch card rubbed and its letter traced, a colouring page coloured by a finger and filled
+// by taps, a connect-the-dots picture joined by a finger, a new sticker flying to the book, and
+// the sticker book with every sticker earned, a page turned each second. The window keeps its
 // progress in a folder of the bench's own, filled beforehand with every sticker but the one it
 // earns.
 // Each figure is CPU time per frame of the app process (all its threads, then its main thread
@@ -43,6 +43,8 @@
 
 #include "app/progress.h"
 #include "bench/bench_support.h"
+#include "games/scratch/scratch_art.h"
+#include "games/scratch/scratch_members.h"
 #include "host/session.h"
 #include "host/window_layout.h"
 #include "navigation/connect_dots.h"
@@ -355,6 +357,25 @@ struct Figure {
   double appMs, mainMs, serverMs;
 };
 
+double pathLength(const std::vector<engine::Point>& line) {
+  double total = 0;
+  for (size_t i = 1; i < line.size(); ++i) total += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+  return total;
+}
+
+// The point `distance` along the polyline from its start.
+engine::Point pointAlong(const std::vector<engine::Point>& line, double distance) {
+  for (size_t i = 1; i < line.size(); ++i) {
+    double segment = std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+    if (distance <= segment && segment > 0) {
+      double t = distance / segment;
+      return {line[i - 1].x + (line[i].x - line[i - 1].x) * t, line[i - 1].y + (line[i].y - line[i - 1].y) * t};
+    }
+    distance -= segment;
+  }
+  return line.back();
+}
+
 double median(std::vector<double> values) {
   std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
   return values[values.size() / 2];
@@ -517,8 +538,22 @@ int main(int argc, char** argv) {
     goWhenThere("c_a__611");
     rub("scratch card, a finger rubbing", engine::Rect::of(300, 230, 420, 260));
     guide.wait(seconds);
-    // Up and down the a's stem, never leaving it: each move rubs the cover.
-    rub("scratch card, a finger tracing a stroke", engine::Rect::of(770, 90, 28, 360));
+    // The a written along its strokes, its bowl and then its stem, about one stage unit a
+    // millisecond, again and again and never lifted, so that it is not judged and stays covered:
+    // the first time over uncovers the letter, the next ones go over it again a little to one side.
+    std::vector<engine::Point> letter;
+    for (const auto& stroke : games::scratch_art::guideStrokes(games::kScratchMembers[0].item)) {
+      for (engine::Point p : stroke) letter.push_back({p.x + games::scratch_art::kClipAt.x, p.y + games::scratch_art::kClipAt.y});
+    }
+    const double letterLength = pathLength(letter);
+    auto writing = [&](double t) {
+      double aside = 8 * std::sin(int(t * 1000 / letterLength) * 1.7);
+      engine::Point p = pointAlong(letter, std::fmod(t * 1000, letterLength));
+      return engine::Point{p.x + aside, p.y - aside};
+    };
+    app.press(writing(0));
+    measure(app, "scratch card, a finger tracing the letter a", seconds, [&](double t) { app.move(writing(t)); });
+    app.release(writing(seconds));
     guide.wait(seconds);
     goWhenThere("actios5_139");
     goWhenThere("actios67_2389");

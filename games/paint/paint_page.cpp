@@ -1,7 +1,9 @@
 #include "games/paint/paint_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,18 +29,17 @@ std::string hexColour(uint32_t rgb) {
 
 std::string regionName(int k) { return "M" + std::to_string(k); }
 
-// Draws the stroke's path again into another drawing: a line, or the box a tap fills.
+// The colour a tap's stroke fills its region with; none for a stroke drawn by a finger.
+std::optional<uint32_t> fillOf(const engine::Graphics& stroke) {
+  for (const auto& path : stroke.paths()) {
+    if (path.fill) return path.fill->rgb;
+  }
+  return std::nullopt;
+}
+
+// Draws the stroke's lines again into another drawing.
 void replay(const engine::Graphics& from, engine::Graphics& to) {
   for (const auto& path : from.paths()) {
-    if (path.fill) {
-      to.beginFill(path.fill->rgb, path.fill->alpha);
-      for (const auto& c : path.commands) {
-        if (c.kind == engine::PathCommand::Kind::Move) to.moveTo(c.p1.x, c.p1.y);
-        if (c.kind == engine::PathCommand::Kind::Line) to.lineTo(c.p1.x, c.p1.y);
-      }
-      to.endFill();
-      continue;
-    }
     if (!path.stroke) continue;
     to.lineStyle(path.stroke->thickness, path.stroke->color.rgb, path.stroke->color.alpha, path.stroke->round);
     for (const auto& c : path.commands) {
@@ -115,11 +116,11 @@ void PaintRegion::inkFill(engine::Graphics& stroke, uint32_t colour) {
   stroke.beginFill(colour);
   stroke.drawRect(box.left, box.top, box.width(), box.height());
   stroke.endFill();
-  if (!ink_) return;
-  segment_->graphics().clear();
-  replay(stroke, segment_->graphics());
-  drawClipped();
+  if (ink_) fillShown(colour);
 }
+
+// The colour laid straight through the region's part of the raster: all a fill covers.
+void PaintRegion::fillShown(uint32_t colour) { ink_->fillThrough(shownArea(), shownAt_, colour); }
 
 void PaintRegion::redrawInk() {
   if (!ink_) return;
@@ -127,6 +128,10 @@ void PaintRegion::redrawInk() {
   for (const auto& child : children()) {
     auto* stroke = dynamic_cast<const engine::Shape*>(child.get());
     if (!stroke) continue;
+    if (auto colour = fillOf(stroke->graphics())) {
+      fillShown(*colour);
+      continue;
+    }
     segment_->graphics().clear();
     replay(stroke->graphics(), segment_->graphics());
     drawClipped();
@@ -135,7 +140,8 @@ void PaintRegion::redrawInk() {
 
 PaintPage::PaintPage(const PaintPicture& picture)
     : MovieClip("paint2_1288", pageTimeline(picture)),
-      ink_(std::make_shared<engine::BitmapData>(int(kPaperWidth + 2 * kLineSize), int(kPaperHeight + 2 * kLineSize))) {
+      ink_(std::make_shared<engine::BitmapData>(int(std::ceil(kPaperWidth + 2 * kLineSize)) + 1,
+                                                int(std::ceil(kPaperHeight + 2 * kLineSize)) + 1)) {
   addFrameScript(2, [this] { setUp(); });
 }
 
@@ -167,10 +173,13 @@ void PaintPage::setUp() {
         .addEventListener(EventType::MouseDown, std::string(kPens[k - 1].handler), this,
                           [this, k](Event&) { choosePen(k); });
   }
-  // The strokes' raster covers the paper and what a stroke's edge may reach past it.
+  // The strokes' raster covers the paper and what a stroke's edge may reach past it. It stands on
+  // whole units, so that in a window of the stage's own size its pixels are copied as they are,
+  // not resampled whole each time a stroke or a fill changes them.
   auto& shown = child<engine::Bitmap>("ink");
   shown.setBitmapData(ink_);
-  shown.setPosition(kPaperCentre.x - kPaperWidth / 2 - kLineSize, kPaperCentre.y - kPaperHeight / 2 - kLineSize);
+  shown.setPosition(std::floor(kPaperCentre.x - kPaperWidth / 2 - kLineSize),
+                    std::floor(kPaperCentre.y - kPaperHeight / 2 - kLineSize));
   for (int k = 1; k <= kRegionCount; ++k) {
     auto& region = child<PaintRegion>(regionName(k));
     engine::Matrix toInk = region.localMatrix().then(shown.localMatrix().inverted());

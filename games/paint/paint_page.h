@@ -16,7 +16,7 @@
 namespace games::paint {
 
 // A colourable region of a page (`M1` .. `M20`): a white area, and its strokes as its children.
-// A tap's stroke is a fill: a box round the region, which the clip below keeps to the region.
+// A tap's stroke is a fill: a box round the region, laid into the raster through the region's part of it.
 // A stroke's pixels go segment by segment into the page's raster as it grows, clipped to the
 // part of the region no higher region covers, so a frame copies one raster whatever the strokes
 // on it. The stroke keeps its vector path, not drawn again itself, so that the region's part of
@@ -39,6 +39,7 @@ class PaintRegion : public StillClip {
   // raster's pixels from `shownAt_`. Made at the first stroke: by then every region stands.
   const engine::BitmapData& shownArea();
   void drawClipped();
+  void fillShown(uint32_t colour);
 
   std::shared_ptr<engine::BitmapData> ink_;
   engine::Matrix toInk_;

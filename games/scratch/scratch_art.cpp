@@ -33,6 +33,7 @@ const GlyphBox& boxOf(std::string_view key) {
   return !key.empty() && key[0] >= '0' && key[0] <= '9' ? kNumeralBox : kLetterBox;
 }
 constexpr double kReferenceSize = 200;
+constexpr Point kShadowOffset{6, 9};  // the letter's shadow on the card, from the letter
 constexpr double kCardBorder = 12;
 
 constexpr uint32_t kCoverColours[] = {0xB39DDB, 0x80CBC4, 0xF48FB1, 0x90CAF9,
@@ -189,7 +190,7 @@ engine::Factory card(const ScratchItem& item, int index) {
     g.endFill();
     const GlyphFit& fit = fitOf(item.key);
     auto shadow = glyphField(item.key, fit.size, art::darker(colour, 0.35));
-    shadow->setPosition(fit.fieldAt.x + 6, fit.fieldAt.y + 9);
+    shadow->setPosition(fit.fieldAt.x + kShadowOffset.x, fit.fieldAt.y + kShadowOffset.y);
     c.addChild(shadow);
     auto letter = glyphField(item.key, fit.size, colour);
     letter->setPosition(fit.fieldAt.x, fit.fieldAt.y);
@@ -197,7 +198,8 @@ engine::Factory card(const ScratchItem& item, int index) {
   });
 }
 
-constexpr int kPulseFrames = 20;
+// The badge swells and settles once a second in eight steps: each step redraws the cover under it.
+constexpr int kPulseFrames = 24, kFramesAStep = 3;
 
 // The k-th stroke's numbered start badge; played, it swells and settles again and again.
 std::shared_ptr<const engine::Timeline> badgeTimeline(size_t k, uint32_t ink) {
@@ -212,7 +214,8 @@ std::shared_ptr<const engine::Timeline> badgeTimeline(size_t k, uint32_t ink) {
                           }),
                           {}, {}};
   badge.motion = [](int n) {
-    double swell = 1 + 0.3 * std::pow(std::sin(std::numbers::pi * n / kPulseFrames), 2);
+    double step = n / kFramesAStep * kFramesAStep;
+    double swell = 1 + 0.3 * std::pow(std::sin(std::numbers::pi * step / kPulseFrames), 2);
     return engine::Transform{0, 0, swell, swell, 0, 1};
   };
   b.place(badge);
@@ -244,8 +247,30 @@ class ScratchCover : public engine::Container {
     g.beginFill(base, 0.0);
     g.drawRect(0, 0, kCoverRect.width, kCoverRect.height);
     g.endFill();
+    // The band, and over it the letter's own shape and its shadow's where they reach past the
+    // band: nothing of the letter shows before it is uncovered.
+    const GlyphFit& fit = fitOf(item.key);
+    const Point offset{fit.fieldAt.x - kCoverRect.x, fit.fieldAt.y - kCoverRect.y};
+    const auto glyph = glyphField(item.key, fit.size, 0)->glyphOutline();
+    auto silhouettes = [&](double rim) {
+      for (Point at : {offset, Point{offset.x + kShadowOffset.x, offset.y + kShadowOffset.y}}) {
+        if (rim > 0) {
+          g.lineStyle(rim, art::darker(base, 0.12));
+        } else {
+          g.beginFill(base);
+        }
+        addOutline(g, glyph, at);
+        if (rim > 0) {
+          g.noStroke();
+        } else {
+          g.endFill();
+        }
+      }
+    };
     drawBand(g, strokes, toCover, kStrokeBandWidth, art::darker(base, 0.12), 1.0);
+    silhouettes(14);
     drawBand(g, strokes, toCover, kStrokeBandWidth - 14, base, 1.0);
+    silhouettes(0);
     Scatter scatter(uint32_t(index) + 7);
     for (const auto& stroke : strokes) {
       for (Point at : along(stroke, 46)) {
@@ -257,22 +282,18 @@ class ScratchCover : public engine::Container {
       }
     }
 
-    const GlyphFit& fit = fitOf(item.key);
-    const Point offset{fit.fieldAt.x - kCoverRect.x, fit.fieldAt.y - kCoverRect.y};
-    auto outline = std::make_shared<engine::Shape>();
-    outline->graphics().lineStyle(7, art::kPaper, 0.5);
-    addOutline(outline->graphics(), glyphField(item.key, fit.size, 0)->glyphOutline(), offset);
-    addChild(outline);
-
-    auto guide = std::make_shared<engine::Shape>();
-    auto& d = guide->graphics();
+    // The outline and the guides are drawn with the band, as one drawing: one raster to copy
+    // wherever the finger uncovers the card.
+    g.lineStyle(7, art::kPaper, 0.5);
+    addOutline(g, glyph, offset);
+    g.noStroke();
     for (const auto& stroke : strokes) {
       std::vector<Point> local;
       for (Point p : stroke) local.push_back({p.x - kCoverRect.x, p.y - kCoverRect.y});
       for (Point dot : along(local, 24)) {
-        d.beginFill(art::kPaper, 0.95);
-        d.drawCircle(dot.x, dot.y, 5.5);
-        d.endFill();
+        g.beginFill(art::kPaper, 0.95);
+        g.drawCircle(dot.x, dot.y, 5.5);
+        g.endFill();
       }
       if (local.size() >= 2) {
         Point tip = local.back(), from = local[local.size() - 2];
@@ -280,14 +301,13 @@ class ScratchCover : public engine::Container {
         auto turn = [&](double by, double r) {
           return Point{tip.x + r * std::cos(angle + by), tip.y + r * std::sin(angle + by)};
         };
-        d.lineStyle(4, deep);
-        d.beginFill(art::kPaper);
-        d.drawPolygon({turn(0, 16), turn(2.5, 24), turn(-2.5, 24)});
-        d.endFill();
-        d.noStroke();
+        g.lineStyle(4, deep);
+        g.beginFill(art::kPaper);
+        g.drawPolygon({turn(0, 16), turn(2.5, 24), turn(-2.5, 24)});
+        g.endFill();
+        g.noStroke();
       }
     }
-    addChild(guide);
     for (size_t k = 0; k < strokes.size(); ++k) {
       auto badge = std::make_shared<engine::MovieClip>(strokeBadgeName(k), badgeTimeline(k, deep));
       badge->setName(strokeBadgeName(k));

@@ -7,6 +7,7 @@
 #include "app/room.h"
 #include "engine/runtime.h"
 #include "games/scratch/scratch_art.h"
+#include "games/scratch/scratch_strokes.h"
 
 namespace games {
 
@@ -25,6 +26,7 @@ void ScratchRevealClip::setUp() {
 
   posX = int(x());
   posY = int(y());
+  writingPath_ = scratch_art::guideStrokes(member_.item);
   coverClip = child("mask1").shared_from_this();
 
   stop();
@@ -63,9 +65,12 @@ engine::Point ScratchRevealClip::brushPosition(engine::Point stagePoint) const {
 
 void ScratchRevealClip::initEraser() { mask_->initEraser(lineSize, brushPosition(stage()->pointer())); }
 
+// While a finger writes, the hint and the start badges hold still: the child has found the
+// letter, and the cover under them is not redrawn for them as each move uncovers it.
 void ScratchRevealClip::startDrawing(engine::Event& event) {
   mask_->liftPen(brushPosition(event.stagePosition));
   doDraw = true;
+  restGuides();
 }
 
 void ScratchRevealClip::maskMove(engine::Event& event) {
@@ -77,8 +82,12 @@ void ScratchRevealClip::maskMove(engine::Event& event) {
         p.y < cover->y() + cover->height()) {
       startX = p.x;
       startY = p.y;
-      cellColumn = std::trunc(p.x / cellWidth);
-      cellRow = std::trunc(p.y / cellHeight);
+      // The cell counted is the one the writing path passes through where the finger is nearest
+      // to it: a finger sweeping across a stroke stays at one place of the path, and counts
+      // little, while one following the stroke counts cell after cell along it.
+      engine::Point on = nearestOnStrokes(writingPath_, p);
+      cellColumn = std::trunc(on.x / cellWidth);
+      cellRow = std::trunc(on.y / cellHeight);
       cellIndex = cellRow * 10 + cellColumn;
       crossedCells[int(cellIndex)] = 1;
     }
@@ -105,6 +114,16 @@ void ScratchRevealClip::stopDrawing(engine::Event&) {
   }
   ++nextStroke;
   pulseNextBadge();
+  child<engine::MovieClip>("w").play();
+}
+
+void ScratchRevealClip::restGuides() {
+  child<engine::MovieClip>("w").stop();
+  auto* cover = dynamic_cast<engine::Container*>(coverClip.lock().get());
+  if (!cover) return;
+  for (size_t k = 0;
+       auto* badge = dynamic_cast<engine::MovieClip*>(cover->findChild(scratch_art::strokeBadgeName(k))); ++k)
+    badge->stop();
 }
 
 void ScratchRevealClip::pulseNextBadge() {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/movie_clip.h"
@@ -58,8 +59,10 @@ class ScratchRevealClip : public engine::MovieClip {
   engine::Point brushPosition(engine::Point stagePoint) const;
   void reveal();
   void pulseNextBadge();
+  void restGuides();
 
   const ScratchMember& member_;
+  std::vector<std::vector<engine::Point>> writingPath_;  // the letter's strokes, in the clip's units
   std::unique_ptr<ScratchMask> mask_;
   std::shared_ptr<engine::Bitmap> erasableBitmap_;
 };

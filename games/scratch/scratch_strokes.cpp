@@ -1,5 +1,8 @@
 #include "games/scratch/scratch_strokes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -162,6 +165,25 @@ const std::vector<GuideStroke>& strokesOf(std::string_view key) {
   if (found == strokeTable().end())
     throw std::invalid_argument("no writing strokes for '" + std::string(key) + "'");
   return found->second;
+}
+
+engine::Point nearestOnStrokes(const std::vector<GuideStroke>& strokes, engine::Point p) {
+  engine::Point best = p;
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const auto& stroke : strokes) {
+    for (size_t i = 0; i < stroke.size(); ++i) {
+      engine::Point a = stroke[i], b = stroke[i + 1 < stroke.size() ? i + 1 : i];
+      double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+      double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+      engine::Point on{a.x + t * dx, a.y + t * dy};
+      double d = std::hypot(p.x - on.x, p.y - on.y);
+      if (d < nearest) {
+        nearest = d;
+        best = on;
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace games

@@ -14,4 +14,7 @@ using GuideStroke = std::vector<engine::Point>;
 // std::invalid_argument for any other key.
 const std::vector<GuideStroke>& strokesOf(std::string_view key);
 
+// The point of the strokes nearest to `p` (all in one space); `p` itself when there are none.
+engine::Point nearestOnStrokes(const std::vector<GuideStroke>& strokes, engine::Point p);
+
 }  // namespace games

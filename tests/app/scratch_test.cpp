@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_field.h"
 #include "games/scratch/scratch_art.h"
 #include "games/scratch/scratch_mask.h"
 #include "games/scratch/scratch_members.h"
@@ -17,6 +18,7 @@
 #include "navigation/jump_buttons.h"
 #include "shell/root_timeline.h"
 #include "tests/app/app_session.h"
+#include "tests/app/stage_pixels.h"
 
 namespace {
 
@@ -99,13 +101,78 @@ std::vector<Point> untidy(const std::vector<Point>& stroke) {
   return out;
 }
 
+// Whether a scribble runs along a stroke anywhere: over 60 units of it within 30 units of a
+// stroke and heading within 50 degrees of that stroke's way.
+bool followsAStroke(const std::vector<Point>& scribble, const std::vector<std::vector<Point>>& strokes) {
+  double along = 0;
+  for (size_t i = 1; i < scribble.size(); ++i) {
+    Point a = scribble[i - 1], b = scribble[i];
+    double length = std::hypot(b.x - a.x, b.y - a.y);
+    for (double d = 0; d < length; d += 4) {
+      Point p{a.x + (b.x - a.x) * d / length, a.y + (b.y - a.y) * d / length};
+      for (const auto& stroke : strokes) {
+        for (size_t j = 1; j < stroke.size(); ++j) {
+          Point q = stroke[j - 1], r = stroke[j];
+          double sx = r.x - q.x, sy = r.y - q.y, s2 = sx * sx + sy * sy;
+          if (s2 == 0) continue;
+          double t = std::clamp(((p.x - q.x) * sx + (p.y - q.y) * sy) / s2, 0.0, 1.0);
+          if (std::hypot(p.x - q.x - t * sx, p.y - q.y - t * sy) > 30) continue;
+          double cosine = std::abs(((b.x - a.x) * sx + (b.y - a.y) * sy) / (length * std::sqrt(s2)));
+          if (cosine > std::cos(50 * 3.14159265 / 180)) along += 4;
+        }
+      }
+    }
+  }
+  return along > 60;
+}
+
 // Back and forth across the whole card, the way a hand scribbles without looking at the letter:
-// pressed on the letter's first stroke, it crosses every stroke in its way and follows none.
-std::vector<Point> zigzagAcrossTheCard(const std::vector<Point>& firstStroke) {
-  const Point from = firstStroke[firstStroke.size() / 2];
-  std::vector<Point> out{from};
-  for (int n = 0; n <= 3; ++n) out.push_back({n % 2 ? 690.0 : 110.0, from.y + (n % 2 ? 12 : -12)});
-  return out;
+// pressed on one of the letter's strokes, seven sweeps 8 units apart cross it there and run on
+// across the card, crossing every stroke in their way and following none. The place and the way
+// are the first, from the middle of the first stroke and across it on, where they follow none.
+// Where every sweep across the whole card runs along some curve (the numerals' loops), the
+// sweeps reach 130 units either side of the stroke, well past its band.
+std::vector<Point> zigzagAcrossTheCard(const std::vector<std::vector<Point>>& strokes) {
+  const auto& card = games::kCoverRect;
+  for (double reachAtMost : {1e9, 130.0})
+  for (const auto& first : strokes)
+  for (double share : {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8, 0.1, 0.9}) {
+    double total = 0;
+    for (size_t i = 1; i < first.size(); ++i) total += std::hypot(first[i].x - first[i - 1].x, first[i].y - first[i - 1].y);
+    double want = share * total;
+    size_t i = 1;
+    double seg = 0;
+    for (; i < first.size(); ++i) {
+      seg = std::hypot(first[i].x - first[i - 1].x, first[i].y - first[i - 1].y);
+      if (want <= seg || i + 1 == first.size()) break;
+      want -= seg;
+    }
+    const Point a = first[i - 1], b = first[i];
+    const Point along{(b.x - a.x) / seg, (b.y - a.y) / seg};
+    const Point at{a.x + along.x * want, a.y + along.y * want};
+    for (int turn = -1; turn < 8; ++turn) {
+    const double angle = turn * 3.14159265 / 8;
+    const Point across = turn < 0 ? Point{-along.y, along.x} : Point{std::cos(angle), std::sin(angle)};
+    const Point way{across.y, -across.x};
+    // Out from `from` along `dir` to the card's edge, 10 units inside it.
+    auto edge = [&](Point from, Point dir) {
+      double reach = reachAtMost;
+      if (dir.x > 1e-9) reach = std::min(reach, (card.x + card.width - 10 - from.x) / dir.x);
+      if (dir.x < -1e-9) reach = std::min(reach, (card.x + 10 - from.x) / dir.x);
+      if (dir.y > 1e-9) reach = std::min(reach, (card.y + card.height - 10 - from.y) / dir.y);
+      if (dir.y < -1e-9) reach = std::min(reach, (card.y + 10 - from.y) / dir.y);
+      return Point{from.x + dir.x * reach, from.y + dir.y * reach};
+    };
+    std::vector<Point> out{at};
+    for (int n = 0; n < 7; ++n) {
+      Point through{at.x + way.x * 8 * (n - 3), at.y + way.y * 8 * (n - 3)};
+      Point dir = n % 2 ? across : Point{-across.x, -across.y};
+      out.push_back(edge(through, dir));
+    }
+    if (!followsAStroke(out, strokes)) return out;
+    }
+  }
+  return {};
 }
 
 TEST(Scratch, TheLetterARevealsOnceItsStrokesAreTracedAndTheRewardFollows) {
@@ -144,22 +211,29 @@ TEST(Scratch, TheLetterARevealsOnceItsStrokesAreTracedAndTheRewardFollows) {
 }
 
 // Scribbling across the card crosses the letter here and there, and only those crossings count:
-// far too few to uncover it.
-// Scribbling across the card crosses the letter here and there, and only those crossings count:
-// too few to uncover it, though they did count. The i's and the j's counts, kept as the lesson
-// has them, are fewer than the narrow cells of a single sweep across their stems.
+// each sweep over a stroke counts the cells of the letter's path where it crosses, not every cell
+// of the band it passes, so that on no letter or numeral, the narrow i, j, l and 1 among them,
+// does the scribble uncover it, though it did count.
 TEST(Scratch, AZigzagAcrossTheCardDoesNotReveal) {
   startOnce();
   for (size_t k = 0; k < kScratchMembers.size(); ++k) {
     const auto& member = kScratchMembers[k];
-    if (member.item.key == "i" || member.item.key == "j") continue;
     SCOPED_TRACE(member.cells.member);
-    auto got = answers(drive(jumpTo(k) + rub(zigzagAcrossTheCard(strokesOf(k)[0])) + kState));
+    const auto scribble = zigzagAcrossTheCard(strokesOf(k));
+    if (scribble.empty()) {
+      ADD_FAILURE() << "no place for a scribble that follows no stroke";
+      continue;
+    }
+    // Lifted beside the letter, the scribble is judged by a tap back on it.
+    const std::string tap = "press " + at(scribble.front()) + "\nrelease " + at(scribble.front()) + "\n";
+    auto lines = drive(jumpTo(k) + rub(scribble) + tap + kState);
+    auto got = answers(lines);
     ASSERT_EQ(got.size(), 5u);
-    EXPECT_EQ(got[0]["doDraw"], true);  // the release beside the letter is not seen
     EXPECT_FALSE(got[0]["Array_squer"].empty());
     EXPECT_LE(int(got[0]["Array_squer"].size()), member.cells.cellsToReveal);
     EXPECT_TRUE(got[1]["visible"]);
+    ASSERT_FALSE(traces(lines).empty());
+    EXPECT_EQ(traces(lines).back(), "Number Of Squer= " + std::to_string(got[0]["Array_squer"].size()));
   }
 }
 
@@ -204,6 +278,25 @@ TEST(Scratch, TheNextStrokesStartBadgePulses) {
     EXPECT_EQ(got[n]["playing"], next);
     EXPECT_EQ(got[n]["frame"] == 1, !next);
   }
+}
+
+// While a finger writes, the hint's hand and the start badges hold still; lifted, the hand plays
+// on and the next stroke's badge pulses.
+TEST(Scratch, TheGuidesHoldStillUnderAWritingFinger) {
+  startOnce();
+  const auto strokes = strokesOf(0);
+  const std::string guides = "tick 4\nget ms/w\nget ms/mask1/stroke1\nget ms/mask1/stroke2\n";
+  std::string writing = "press " + at(strokes[0][0]) + "\nmove " + at(strokes[0][1]) + "\n";
+  auto got = answers(drive(jumpTo(0) + guides + writing + guides + "release " + at(strokes[0][1]) + "\n" + guides));
+  ASSERT_EQ(got.size(), 9u);
+  EXPECT_EQ(got[0]["playing"], true);  // as the screen opens
+  EXPECT_EQ(got[1]["playing"], true);
+  EXPECT_EQ(got[3]["playing"], false);  // under the finger
+  EXPECT_EQ(got[4]["playing"], false);
+  EXPECT_EQ(got[5]["playing"], false);
+  EXPECT_EQ(got[6]["playing"], true);  // lifted
+  EXPECT_EQ(got[7]["playing"], false);
+  EXPECT_EQ(got[8]["playing"], true);
 }
 
 // Wandering off the letter between its strokes, and in the middle of one, loses nothing: the
@@ -383,8 +476,9 @@ TEST(Scratch, ComingBackElsewhereDrawsNoLineAcrossTheGap) {
 }
 
 // The input surface and the cover lie along the letter's strokes, as wide as the band: the
-// middle of every stroke takes the pointer, a point well beside the band does not, and every
-// cover holds more distinct cells of its grid than its member needs.
+// middle of every stroke takes the pointer, a point well beside the band does not. The cells
+// counted are those the writing path passes through, and every letter's path passes through
+// more distinct cells of its grid than its member needs.
 TEST(ScratchMembers, TheCoverAndTheSurfaceAreTheStrokeBand) {
   startOnce();
   app_test::RecordedLines log;
@@ -404,7 +498,6 @@ TEST(ScratchMembers, TheCoverAndTheSurfaceAreTheStrokeBand) {
     for (const auto& stroke : strokes) {
       for (Point p : stroke) EXPECT_TRUE(surface.hitTestPoint({p.x + clip.x, p.y + clip.y}));
     }
-    std::set<int> inside;
     int offTheBand = 0;
     const auto& cover = games::kCoverRect;
     for (double y = cover.y + 1; y < cover.y + cover.height; y += 4) {
@@ -420,11 +513,52 @@ TEST(ScratchMembers, TheCoverAndTheSurfaceAreTheStrokeBand) {
           }
         }
         if (nearest > games::scratch_art::kStrokeBandWidth / 2 + 2) offTheBand += hit;
-        if (hit) inside.insert(int(y / cells.cellHeight) * 10 + int(x / cells.cellWidth));
       }
     }
     EXPECT_EQ(offTheBand, 0);
-    EXPECT_GT(int(inside.size()), cells.cellsToReveal);
+    std::set<int> alongThePath;
+    for (const auto& stroke : strokes) {
+      for (size_t i = 1; i < stroke.size(); ++i) {
+        Point p = stroke[i - 1], q = stroke[i];
+        double length = std::hypot(q.x - p.x, q.y - p.y);
+        for (double d = 0; d <= length; d += 1) {
+          Point on{p.x + (q.x - p.x) * d / length, p.y + (q.y - p.y) * d / length};
+          alongThePath.insert(int(on.y / cells.cellHeight) * 10 + int(on.x / cells.cellWidth));
+        }
+      }
+    }
+    EXPECT_GT(int(alongThePath.size()), cells.cellsToReveal);
+  }
+}
+
+// Nothing of the letter or of its shadow on the card shows before it is uncovered: on every
+// screen the stage looks the same with the card's letter taken away.
+TEST(ScratchMembers, TheCoverHidesAllOfTheLetter) {
+  startOnce();
+  app_test::RecordedLines log;
+  app_test::NoPlatform platform;
+  host::Session session(host::Options{}, log, platform);
+  for (size_t k = 0; k < kScratchMembers.size(); ++k) {
+    SCOPED_TRACE(kScratchMembers[k].cells.member);
+    auto [scene, frame] = games::screenOf(k);
+    session.root().gotoAndStop(frame, app::nameOf(scene));
+    session.runtime().tick();
+    session.runtime().tick();
+    auto& ms = session.root().child<games::ScratchRevealClip>("ms");
+    auto* card = dynamic_cast<engine::Container*>(ms.children().front().get());
+    ASSERT_NE(card, nullptr);
+    std::vector<engine::DisplayObject*> letters;
+    for (const auto& child : card->children()) {
+      if (dynamic_cast<engine::TextField*>(child.get())) letters.push_back(child.get());
+    }
+    ASSERT_EQ(letters.size(), 2u);  // the letter and its shadow
+    const auto shown = app_test::stagePixels(session);
+    for (auto* letter : letters) letter->setVisible(false);
+    const auto without = app_test::stagePixels(session);
+    for (auto* letter : letters) letter->setVisible(true);
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != without[i];
+    EXPECT_EQ(differing, 0u);
   }
 }
 

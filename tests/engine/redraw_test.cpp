@@ -411,5 +411,61 @@ TEST(Redraw, ErasingALittleOutOfAMaskRedrawsOnlyThere) {
   EXPECT_TRUE(s.log.lines.empty()) << s.log.lines.front();
 }
 
+// Erasing where a masking bitmap is clear already changes none of its pixels: nothing is redrawn.
+// Two erasures far apart in one frame are redrawn each on its own, at the window's own scale and
+// at ones where the bitmap is resampled (only where it changed), and agree with a full redraw
+// through a mask that resamples all of it.
+TEST(Redraw, ErasingAMaskRedrawsOnlyWhatItUncovers) {
+  for (double scale : {1.0, 0.8, 1.5}) {
+    SCOPED_TRACE(scale);
+    DrawingStage s;
+    auto& cover = s.add<Container>();
+    cover.graphics().beginFill(0x8855cc);
+    cover.graphics().drawRect(0, 0, 600, 500);
+    auto& stripe = s.addTo<Shape>(cover);
+    stripe.graphics().beginFill(0x22aa66, 0.7);
+    stripe.graphics().drawRect(0, 200, 600, 60);
+    cover.setPosition(300, 100);
+    auto pixels = std::make_shared<BitmapData>(800, 800, 0xffffff, 1.0);
+    auto mask = std::make_shared<Bitmap>(pixels);
+    mask->setPosition(240, 0);
+    s.stage().addChild(mask);
+    cover.setMask(mask);
+    auto target = std::make_shared<BitmapData>(int(kStageWidth * scale), int(kStageHeight * scale));
+    cairo_t* cr = cairo_create(target->surface());
+    Renderer renderer;
+    renderer.update(s.stage(), cr, scale, 0, 0, true);
+
+    Shape brush;
+    brush.graphics().lineStyle(100, 0xff0000);
+    brush.graphics().moveTo(120, 160);
+    brush.graphics().lineTo(140, 170);
+    pixels->erase(brush, {}, false);
+    pixels->erase(brush, Matrix{1, 0, 0, 1, 430, 300}, false);
+    EXPECT_EQ(renderer.update(s.stage(), cr, scale).size(), 2u);
+    cairo_surface_flush(target->surface());
+    // Against a mask that resamples the pixels whole, as it has never seen them before.
+    auto fresh = std::make_shared<Bitmap>(pixels);
+    fresh->setPosition(240, 0);
+    s.stage().addChild(fresh);
+    cover.setMask(fresh);
+    mask->setVisible(false);  // no longer a mask, it would show
+    auto whole = s.draw(scale);
+    for (int y = 0; y < whole->height(); ++y) {
+      for (int x = 0; x < whole->width(); ++x) ASSERT_EQ(target->pixel(x, y), whole->pixel(x, y)) << x << "," << y;
+    }
+    cover.setMask(mask);
+    mask->setVisible(true);
+    s.stage().removeChild(*fresh);
+    renderer.update(s.stage(), cr, scale);
+
+    pixels->erase(brush, {}, false);
+    pixels->erase(brush, Matrix{1, 0, 0, 1, 430, 300}, false);
+    EXPECT_FALSE(s.stage().hasChanges());
+    EXPECT_TRUE(renderer.update(s.stage(), cr, scale).empty());
+    cairo_destroy(cr);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
