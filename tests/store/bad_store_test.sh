@@ -129,7 +129,17 @@ cp "$dir/progress.db" "$work/$case.orig"
 chmod 444 "$dir/progress.db"
 chmod 555 "$dir"
 as=()
-[ "$(id -u)" -eq 0 ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+if [ "$(id -u)" -eq 0 ]; then
+  as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # nobody may be unable to reach the checkout: the sanitizers' suppressions go along with it.
+  if [[ ${LSAN_OPTIONS:-} == *suppressions=* ]]; then
+    supp=${LSAN_OPTIONS#*suppressions=}
+    supp=${supp%%:*}
+    cp "$supp" "$work/lsan.supp"
+    chmod 644 "$work/lsan.supp"
+    as=(env "LSAN_OPTIONS=${LSAN_OPTIONS/"$supp"/$work/lsan.supp}" "${as[@]}")
+  fi
+fi
 run "$dir" "$work/one.script" "${as[@]}"
 expect 'cannot be used \(.*\): left alone, this run.s progress is not kept'
 cmp -s "$dir/progress.db" "$work/$case.orig" || fail "the read-only store was changed"
