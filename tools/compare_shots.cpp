@@ -6,9 +6,11 @@
 // For each PNG of FOLDER it prints, when the one of the same name in OTHER_FOLDER differs, how
 // many pixels differ and by how many levels (of 255, in any channel) at most; then the screen
 // with the most pixels differing and the one with the largest difference in level. A screen
-// differs by more than antialiasing noise when any pixel of it differs by more than 2 levels or
-// more than 0.1% of its pixels differ at all; the program then fails, as it does when a screen
-// is missing from OTHER_FOLDER, of another size, or cannot be read.
+// differs by more than antialiasing noise when more than 0.1% of its pixels differ at all, when
+// more than 0.001% of them (9 of a 1280 x 720 screen: a stray edge pixel or two, where the two
+// processors' compositing rounds apart) differ by more than 2 levels, or when any differs by
+// more than 16; the program then fails, as it does when a screen is missing from OTHER_FOLDER,
+// of another size, or cannot be read.
 #include <cairo.h>
 
 #include <algorithm>
@@ -26,6 +28,8 @@ namespace fs = std::filesystem;
 
 constexpr int kNoiseLevels = 2;
 constexpr double kNoiseShare = 0.001;
+constexpr double kStrayShare = 0.00001;  // of the pixels, beyond kNoiseLevels
+constexpr int kStrayLevels = 16;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
@@ -48,10 +52,13 @@ Surface readPng(const fs::path& path) {
 struct Difference {
   std::string name;
   long pixels = 0;  // differing at all
+  long strays = 0;  // differing by more than kNoiseLevels
   long total = 0;
   int levels = 0;  // the largest difference in any channel
   double share() const { return total ? double(pixels) / double(total) : 0; }
-  bool beyondNoise() const { return levels > kNoiseLevels || share() > kNoiseShare; }
+  bool beyondNoise() const {
+    return share() > kNoiseShare || double(strays) > kStrayShare * double(total) || levels > kStrayLevels;
+  }
 };
 
 Difference compare(const std::string& name, cairo_surface_t* a, cairo_surface_t* b) {
@@ -68,6 +75,7 @@ Difference compare(const std::string& name, cairo_surface_t* a, cairo_surface_t*
       int most = 0;
       for (int c = 0; c < 4; ++c) most = std::max(most, std::abs(int(pa[4 * x + c]) - int(pb[4 * x + c])));
       if (most > 0) ++d.pixels;
+      if (most > kNoiseLevels) ++d.strays;
       d.levels = std::max(d.levels, most);
     }
   }
@@ -75,9 +83,9 @@ Difference compare(const std::string& name, cairo_surface_t* a, cairo_surface_t*
 }
 
 void print(const char* heading, const Difference& d) {
-  std::printf("%s%s: %ld of %ld pixels differ (%.4f%%), by %d level%s at most%s\n", heading, d.name.c_str(),
-              d.pixels, d.total, 100 * d.share(), d.levels, d.levels == 1 ? "" : "s",
-              d.beyondNoise() ? ": beyond antialiasing noise" : "");
+  std::printf("%s%s: %ld of %ld pixels differ (%.4f%%), by %d level%s at most, %ld by more than %d%s\n", heading,
+              d.name.c_str(), d.pixels, d.total, 100 * d.share(), d.levels, d.levels == 1 ? "" : "s", d.strays,
+              kNoiseLevels, d.beyondNoise() ? ": beyond antialiasing noise" : "");
 }
 
 }  // namespace
