@@ -40,9 +40,9 @@ std::shared_ptr<engine::DisplayObject> halo() {
 void placePages(engine::TimelineBuilder& root) {
   const int first = app::at(root, SceneId::Stickers, app::itemFrame(SceneId::Stickers, 0));
   const int last = app::at(root, SceneId::Stickers, app::scene(SceneId::Stickers).length);
+  kPage.place(root, first, last, engine::make<StickerPage>());
   for (int k = 0; k < app::kStickerPages; ++k) {
     const int frame = app::at(root, SceneId::Stickers, app::itemFrame(SceneId::Stickers, k));
-    kPage.place(root, frame, frame, [k] { return std::make_shared<StickerPage>(app::StickerPage(k)); });
     root.place(kTabDepth, "", frame, frame, halo, {tabAt(k).x, tabAt(k).y});
     navigation::placeJump(root, kTabDepth + 1 + k, first, last, SceneId::Stickers, app::itemFrame(SceneId::Stickers, k),
                           tabFace(k), tabAt(k));
@@ -116,7 +116,7 @@ app::RoomKind stickersRoom() {
           [](app::Root& root) -> std::unique_ptr<app::Room> {
             for (int k = 0; k < app::kStickerPages; ++k) {
               root.addFrameSteps(SceneId::Stickers, app::itemFrame(SceneId::Stickers, k),
-                                 [&root] { kPage.on(root).show(root.progress()); });
+                                 [&root, k] { kPage.on(root).show(app::StickerPage(k), root.progress()); });
             }
             return nullptr;
           }};
