@@ -214,6 +214,16 @@ class Container : public DisplayObject {
   bool buttonMode() const { return buttonMode_; }
   void setButtonMode(bool v) { buttonMode_ = v; }
 
+  // Drawn from one raster of it with all it holds, standing or moving, for as long as they stay
+  // as they are: art of several layers shown again and again (a sticker on a page of the book)
+  // then costs one copy where it is drawn.
+  bool drawnWhole() const { return drawnWhole_; }
+  void setDrawnWhole(bool v) {
+    if (drawnWhole_ == v) return;
+    drawnWhole_ = v;
+    markChanged();
+  }
+
   Rect contentBounds() const override { return graphics_.bounds(); }
   Rect inkBounds() const override { return graphics_.reach(); }
   Rect inkBoundsThrough(const Matrix& m) const override { return graphics_.reachThrough(m); }
@@ -230,6 +240,7 @@ class Container : public DisplayObject {
   std::vector<std::shared_ptr<DisplayObject>> children_;
   Graphics graphics_;
   bool buttonMode_ = false;
+  bool drawnWhole_ = false;
 };
 
 // A button: a clip whose whole purpose is to be pressed. It shows the hand pointer, and while

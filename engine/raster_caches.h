@@ -393,6 +393,9 @@ class VectorRasters {
 // one that drew a group moving draws its place again, so that a group come to rest is drawn
 // member by member over all of it; partial and full redraws choose alike, by what the updates
 // saw. Sliding, a group is worth its raster from a few members on; fading or scaling, from one.
+// A container drawn whole (Container::drawnWhole) is drawn from its raster at every update and
+// full redraw alike, standing or sliding, and drawn again into it when its members or its turn
+// and scale change; it asks for no redraw of its own.
 class GroupRasters {
  public:
   static constexpr size_t kLeastMembers = 4;
@@ -412,16 +415,24 @@ class GroupRasters {
     for (auto& [id, group] : groups_) release(group);
   }
 
+  // The device pixels drawn from a group raster, and whether they were drawn for its motion,
+  // to be drawn again at the next update.
+  struct Drawn {
+    Rect rect;
+    bool moving = false;
+  };
+
   // Draws the object from its group raster when it is a moving group (`update` counts the
-  // updates, 0 outside them); `paintMembers` draws its members into the raster. The device
-  // pixels drawn, or none when the object is to be drawn member by member.
-  Rect draw(cairo_t* cr, const DisplayObject& object, double alpha, uint64_t frame, uint64_t update, StageWhite* white,
-            const std::function<void(cairo_t*)>& paintMembers) {
+  // updates, 0 outside them) or one drawn whole; `paintMembers` draws its members into the
+  // raster. Nothing drawn when the object is to be drawn member by member.
+  Drawn draw(cairo_t* cr, const DisplayObject& object, double alpha, uint64_t frame, uint64_t update,
+             StageWhite* white, const std::function<void(cairo_t*)>& paintMembers) {
     if (!mayHoldMembers(object)) return {};
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     Group& group = groups_[object.id()];
     group.lastFrame = frame;
+    if (static_cast<const Container&>(object).drawnWhole()) return {drawWhole(cr, object, alpha, frame, white, paintMembers, m, group)};
     bool lookedInto = false;  // the members' signature taken just now
     if (update != 0 && group.seenUpdate != update) {
       group.moving = false;
@@ -470,14 +481,15 @@ class GroupRasters {
     if (*ofRaster == 1.0) {
       double x = std::round(m.x0) + group.offsetX, y = std::round(m.y0) + group.offsetY;
       copyRaster(cr, group.surface, x, y, alpha);
-      return Rect::of(x, y, width, height);
+      return {Rect::of(x, y, width, height), true};
     }
     if (!group.shrunk || !sameMatrix(group.shrunkFor, m)) {
       if (!shrinkInto(group, m, *ofRaster)) return {};
     }
     double x = group.shrunkX, y = group.shrunkY;
     copyRaster(cr, group.shrunk, x, y, alpha);
-    return Rect::of(x, y, cairo_image_surface_get_width(group.shrunk), cairo_image_surface_get_height(group.shrunk));
+    return {Rect::of(x, y, cairo_image_surface_get_width(group.shrunk), cairo_image_surface_get_height(group.shrunk)),
+            true};
   }
 
   // Forgets the groups not seen for a while, and the rasters of those long at rest.
@@ -509,6 +521,20 @@ class GroupRasters {
     int shrunkX = 0, shrunkY = 0;
     uint64_t lastFrame = 0, movedFrame = 0;
   };
+
+  // A group drawn whole: from its raster while its members and its turn and scale stay as the
+  // raster has them, drawn again into it when they change.
+  Rect drawWhole(cairo_t* cr, const DisplayObject& object, double alpha, uint64_t frame, StageWhite* white,
+                 const std::function<void(cairo_t*)>& paintMembers, const cairo_matrix_t& m, Group& group) {
+    if (signature(object, signature_) == 0) return {};
+    bool fits = group.surface && group.rasterSignature == signature_ && evenScale(group.rasterTurn, m) == 1.0;
+    if (!fits && !rasterise(group, object, m, paintMembers)) return {};
+    group.movedFrame = frame;
+    if (white) white->paintUnder(cr);
+    double x = std::round(m.x0) + group.offsetX, y = std::round(m.y0) + group.offsetY;
+    copyRaster(cr, group.surface, x, y, alpha);
+    return Rect::of(x, y, cairo_image_surface_get_width(group.surface), cairo_image_surface_get_height(group.surface));
+  }
 
   static bool shrinkInto(Group& group, const cairo_matrix_t& m, double shrink) {
     int width = cairo_image_surface_get_width(group.surface), height = cairo_image_surface_get_height(group.surface);

@@ -202,10 +202,11 @@ class TreePainter {
       return;
     }
     if (groups_) {
-      Rect drawn = groups_->draw(cr_, object, alpha, frame_, moving_ ? moving_->update : 0, white_,
-                                 [&](cairo_t* rc) { TreePainter(rc, rasters_, frame_).subtree(object, 1.0); });
-      if (!drawn.empty()) {
-        if (moving_) moving_->add(drawn, object);
+      GroupRasters::Drawn drawn =
+          groups_->draw(cr_, object, alpha, frame_, moving_ ? moving_->update : 0, white_,
+                        [&](cairo_t* rc) { TreePainter(rc, rasters_, frame_).subtree(object, 1.0); });
+      if (!drawn.rect.empty()) {
+        if (moving_ && drawn.moving) moving_->add(drawn.rect, object);
         return;
       }
     }

@@ -196,7 +196,7 @@ class GrownUpsPage : public engine::Container {
   void clearAll() {
     app::Root& root = app::rootOf(*this);
     root.progress().clearAll();
-    if (auto* page = kPage.findOn(root)) page->show(root.progress());
+    if (auto* page = kPage.findOn(root)) page->show(page->page(), root.progress());
     show();
   }
 };

@@ -40,6 +40,8 @@ Grid fit(int count, double width, double height) {
 StickerSpot::StickerSpot(const app::Sticker& sticker, bool earned, double size)
     : Container("StickerSpot"), sticker_(sticker), earned_(earned) {
   setName(std::string(app::activityName(sticker.activity)) + "_" + sticker.item);
+  // Its disc, picture and badge are copied as one wherever the page is drawn.
+  setDrawnWhole(true);
   if (!earned) {
     // An outline of the disc the sticker will fill, on the page's own colour.
     auto& g = graphics();
@@ -69,35 +71,43 @@ void StickerSpot::describeFields(nlohmann::json& out) const {
   out["earned"] = earned_;
 }
 
-StickerPage::StickerPage(app::StickerPage page) : Container("StickerPage"), page_(page) {}
-
-void StickerPage::show(const app::Progress& progress) {
-  while (numChildren() > 0) removeChild(childAt(numChildren() - 1));
+StickerPage::StickerPage() : Container("StickerPage") {
   auto& g = graphics();
-  g.clear();
   g.beginFill(art::darker(kCardColour, 0.14));
   g.drawRoundRect(kCard.left, kCard.top + 8, kCard.width(), kCard.height(), 36);
   g.beginFill(kCardColour);
   g.drawRoundRect(kCard.left, kCard.top, kCard.width(), kCard.height(), 36);
   g.endFill();
+}
 
+void StickerPage::show(app::StickerPage page, const app::Progress& progress) {
+  page_ = page;
   std::vector<const app::Sticker*> onPage;
+  std::vector<bool> earned;
   for (const auto& s : app::stickers()) {
-    if (s.page == page_) onPage.push_back(&s);
+    if (s.page != page) continue;
+    onPage.push_back(&s);
+    earned.push_back(progress.earned(s));
   }
+  Kept& kept = kept_[size_t(page)];
+  if (kept.spots.empty() || kept.earned != earned) {
+    kept.earned = earned;
+    kept.spots.clear();
+    const int count = int(onPage.size());
+    const double width = kCard.width() - 2 * kCardInset, height = kCard.height() - 2 * kCardInset;
+    const Grid grid = fit(count, width, height);
+    const double left = kCard.left + kCardInset + (width - grid.columns * grid.cell) / 2;
+    const double top = kCard.top + kCardInset + (height - grid.rows * grid.cell) / 2;
+    for (int i = 0; i < count; ++i) {
+      auto spot = std::make_shared<StickerSpot>(*onPage[size_t(i)], earned[size_t(i)], grid.cell * 0.88);
+      spot->setPosition(left + (i % grid.columns + 0.5) * grid.cell, top + (i / grid.columns + 0.5) * grid.cell);
+      kept.spots.push_back(std::move(spot));
+    }
+  }
+  while (numChildren() > 0) removeChild(childAt(numChildren() - 1));
+  for (const auto& spot : kept.spots) addChild(spot);
   count_ = int(onPage.size());
-  earned_ = 0;
-  const double width = kCard.width() - 2 * kCardInset, height = kCard.height() - 2 * kCardInset;
-  const Grid grid = fit(count_, width, height);
-  const double left = kCard.left + kCardInset + (width - grid.columns * grid.cell) / 2;
-  const double top = kCard.top + kCardInset + (height - grid.rows * grid.cell) / 2;
-  for (int i = 0; i < count_; ++i) {
-    const app::Sticker& sticker = *onPage[size_t(i)];
-    const bool earned = progress.earned(sticker);
-    earned_ += earned;
-    auto& spot = addChild(std::make_shared<StickerSpot>(sticker, earned, grid.cell * 0.88));
-    spot.setPosition(left + (i % grid.columns + 0.5) * grid.cell, top + (i / grid.columns + 0.5) * grid.cell);
-  }
+  earned_ = int(std::count(earned.begin(), earned.end(), true));
 }
 
 void StickerPage::describeFields(nlohmann::json& out) const {

@@ -40,9 +40,9 @@ std::shared_ptr<engine::DisplayObject> halo() {
 void placePages(engine::TimelineBuilder& root) {
   const int first = app::at(root, SceneId::Stickers, app::itemFrame(SceneId::Stickers, 0));
   const int last = app::at(root, SceneId::Stickers, app::scene(SceneId::Stickers).length);
+  kPage.place(root, first, last, engine::make<StickerPage>());
   for (int k = 0; k < app::kStickerPages; ++k) {
     const int frame = app::at(root, SceneId::Stickers, app::itemFrame(SceneId::Stickers, k));
-    kPage.place(root, frame, frame, [k] { return std::make_shared<StickerPage>(app::StickerPage(k)); });
     root.place(kTabDepth, "", frame, frame, halo, {tabAt(k).x, tabAt(k).y});
     navigation::placeJump(root, kTabDepth + 1 + k, first, last, SceneId::Stickers, app::itemFrame(SceneId::Stickers, k),
                           tabFace(k), tabAt(k));
@@ -53,7 +53,8 @@ void placePages(engine::TimelineBuilder& root) {
 // The flight: the book's icon pops in at the right, then the sticker pops up in the middle,
 // rests a moment and flies in an arc into the icon, which gives a little hop as it lands. The
 // two never move on the same frame, so that a frame redraws round one of them, not the box
-// round both; the sticker flies a step every other frame.
+// round both. Each moves on every frame of its motion: drawn from one raster of it while it
+// moves, it would be drawn afresh at its new size on each frame it stood between two steps.
 constexpr int kIconIn = 4, kPop = 6, kRest = 8, kFly = 14, kHop = 6;
 constexpr int kLanded = kIconIn + kPop + kRest + kFly;
 static_assert(kLanded + kHop == StickerFlight::kFrames);
@@ -61,13 +62,12 @@ static_assert(kLanded + kHop == StickerFlight::kFrames);
 engine::Transform stickerAt(int n) {
   const engine::Point from = StickerFlight::kFrom, to = StickerFlight::kBook;
   if (n < kPop) {
-    double t = double(n / 2 * 2 + 2) / kPop;
+    double t = double(n + 1) / kPop;
     double grow = t < 0.7 ? t / 0.7 * 1.15 : 1.15 - (t - 0.7) / 0.3 * 0.15;
     return {from.x, from.y, grow, grow, 0, 1};
   }
   if (n < kPop + kRest) return {from.x, from.y, 1, 1, 0, 1};
-  const int step = (n - kPop - kRest) / 2 * 2 + 2;
-  double t = std::min(1.0, double(step) / kFly);
+  double t = double(n - kPop - kRest + 1) / kFly;
   double ease = t * t * (3 - 2 * t);
   double x = from.x + (to.x - from.x) * ease;
   double y = from.y + (to.y - from.y) * ease - std::sin(ease * std::numbers::pi) * 140;
@@ -78,7 +78,7 @@ engine::Transform stickerAt(int n) {
 engine::Transform bookAt(int n) {
   double scale = 1;
   if (n < kIconIn) scale = 0.4 + 0.6 * (n + 1) / kIconIn;
-  if (n >= kLanded) scale = 1 + 0.18 * std::sin(((n - kLanded) / 2 * 2 + 1) / double(kHop) * std::numbers::pi);
+  if (n >= kLanded) scale = 1 + 0.18 * std::sin((n - kLanded + 0.5) / kHop * std::numbers::pi);
   return {StickerFlight::kBook.x, StickerFlight::kBook.y, scale, scale, 0, 1};
 }
 
@@ -116,7 +116,7 @@ app::RoomKind stickersRoom() {
           [](app::Root& root) -> std::unique_ptr<app::Room> {
             for (int k = 0; k < app::kStickerPages; ++k) {
               root.addFrameSteps(SceneId::Stickers, app::itemFrame(SceneId::Stickers, k),
-                                 [&root] { kPage.on(root).show(root.progress()); });
+                                 [&root, k] { kPage.on(root).show(app::StickerPage(k), root.progress()); });
             }
             return nullptr;
           }};

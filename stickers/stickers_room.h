@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <vector>
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/art.h"
@@ -36,18 +38,25 @@ class StickerSpot : public engine::Container {
   bool earned_;
 };
 
-// A page of the book: every sticker of the page in the catalogue's order, laid out as large as
-// the page holds them.
+// The page of the book shown: every sticker of the page in the catalogue's order, laid out as
+// large as the page holds them. It stands over all the pages and keeps each page's stickers
+// while what the child has earned stays the same, so that turning back to a page shows the
+// same stickers, drawn from the rasters they had.
 class StickerPage : public engine::Container {
  public:
-  explicit StickerPage(app::StickerPage page);
-  // Lays the page out afresh from what the child has earned.
-  void show(const app::Progress& progress);
+  StickerPage();
+  // Shows the page, laid out afresh where what the child has earned on it changed.
+  void show(app::StickerPage page, const app::Progress& progress);
   app::StickerPage page() const { return page_; }
   void describeFields(nlohmann::json& out) const override;
 
  private:
-  app::StickerPage page_;
+  struct Kept {
+    std::vector<bool> earned;  // each sticker of the page, as when its spots were made
+    std::vector<std::shared_ptr<StickerSpot>> spots;
+  };
+  app::StickerPage page_ = app::StickerPage::Letters;
+  std::array<Kept, app::kStickerPages> kept_;
   int earned_ = 0;
   int count_ = 0;
 };

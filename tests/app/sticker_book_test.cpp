@@ -166,6 +166,24 @@ TEST_F(Book, ItOpensSayingItsLineAndItsTabsTurnThePages) {
   }
 }
 
+// Turning back to a page shows the stickers it showed, the same ones, so that they are drawn
+// from the rasters they had; a sticker earned since has the page laid out afresh.
+TEST_F(Book, APageKeepsItsStickersUntilOneIsEarned) {
+  open(int(app::StickerPage::Letters));
+  const stickers::StickerSpot* before = spot("lesson_a");
+  ASSERT_NE(before, nullptr);
+  EXPECT_FALSE(before->earned());
+  open(int(app::StickerPage::Numbers));
+  open(int(app::StickerPage::Letters));
+  EXPECT_EQ(spot("lesson_a"), before) << "the page made again with nothing earned";
+  progress().record(Activity::Lesson, "a");
+  open(int(app::StickerPage::Numbers));
+  open(int(app::StickerPage::Letters));
+  ASSERT_NE(spot("lesson_a"), nullptr);
+  EXPECT_TRUE(spot("lesson_a")->earned()) << "the page shown as it was before the sticker was earned";
+  EXPECT_EQ(page().numChildren(), 52u);
+}
+
 TEST_F(Book, ANewStickerFliesToTheBookWithItsSoundAndTakesNoPress) {
   root().gotoAndStop(2, app::nameOf(SceneId::Home));
   ticks(2);

@@ -581,5 +581,60 @@ TEST(RenderRasterCache, AnOpaqueBackdropStandsInForTheWhiteOnlyWhereItCovers) {
   }
 }
 
+// What a group's member paints, counted: how often it is drawn.
+class CountedPaint : public DisplayObject, public Painted {
+ public:
+  CountedPaint() : DisplayObject("CountedPaint") {}
+  Rect contentBounds() const override { return Rect::of(0, 0, 60, 40); }
+  void paint(cairo_t* cr, double alpha) const override {
+    ++paints;
+    cairo_set_source_rgba(cr, 0.8, 0.2, 0.3, alpha);
+    cairo_rectangle(cr, 0, 0, 60, 40);
+    cairo_fill(cr);
+  }
+  mutable int paints = 0;
+};
+
+// A group drawn whole (a sticker on a page) is drawn into its raster once and copied from it
+// wherever it is redrawn, standing or sliding, until a member changes; a redraw shows what a
+// full one does, and once drawn it asks for no redraw of its own.
+TEST(RenderRasterCache, AGroupDrawnWholeIsCopiedFromOneRasterUntilAMemberChanges) {
+  DrawingStage s;
+  auto& group = s.add<Container>();
+  group.setDrawnWhole(true);
+  group.setPosition(400.4, 300.3);
+  auto& counted = s.addTo<CountedPaint>(group);
+  auto& disc = s.addTo<Shape>(group);
+  disc.graphics().beginFill(0x2255aa);
+  disc.graphics().drawCircle(70, 20, 25);
+  auto& spark = s.add<Bitmap>(std::make_shared<BitmapData>(30, 30, 0xffee55, 1.0));
+  Renderer renderer;
+  auto target = std::make_shared<BitmapData>(int(kStageWidth), int(kStageHeight));
+  cairo_t* cr = cairo_create(target->surface());
+  auto matchesFull = [&](const char* when) {
+    cairo_surface_flush(target->surface());
+    auto full = frame(renderer, s.stage(), 1.0);
+    EXPECT_EQ(largestDifference(*target, *full), 0) << "partial and full redraws " << when;
+  };
+  renderer.update(s.stage(), cr, 1.0, 0, 0, true);
+  EXPECT_EQ(counted.paints, 1);
+  EXPECT_TRUE(renderer.update(s.stage(), cr, 1.0, 0, 0, false).empty()) << "a group standing redrawn for itself";
+  for (int step = 0; step < 3; ++step) {
+    spark.setPosition(410 + 12 * step, 305);
+    renderer.update(s.stage(), cr, 1.0, 0, 0, false);
+  }
+  matchesFull("with something moving over it");
+  group.setPosition(430.7, 310.2);
+  renderer.update(s.stage(), cr, 1.0, 0, 0, false);
+  matchesFull("once it slid");
+  // Each full redraw above copied it too.
+  EXPECT_EQ(counted.paints, 1) << "a member drawn again while the group stayed as it was";
+  disc.setX(80);
+  renderer.update(s.stage(), cr, 1.0, 0, 0, false);
+  matchesFull("once a member moved");
+  EXPECT_EQ(counted.paints, 2) << "the group not drawn again as a member changed";
+  cairo_destroy(cr);
+}
+
 }  // namespace
 }  // namespace engine::testing
