@@ -101,6 +101,12 @@ void MemoryLevel::flipCard(engine::Event& event) {
 }
 
 void MemoryLevel::update(engine::Event&) {
+  // Off the card game's screens the test has nothing to judge, and a listener left on the root
+  // would keep the window ticking on every screen after.
+  if (root_.currentScene().name != app::nameOf(app::SceneId::Memory)) {
+    stopWatching();
+    return;
+  }
   if (gotoWin) {
     gotoWin = false;
     auto& runtime = root_.runtime();
@@ -135,6 +141,8 @@ void MemoryLevel::cancelMove() {
   root_.runtime().timers().cancel(moveTimer_);
   moveTimer_ = 0;
 }
+
+void MemoryLevel::stopWatching() { root_.removeEventListener(engine::EventType::EnterFrame, named("update")); }
 
 void MemoryLevel::describeFields(nlohmann::json& out) const {
   // A card as the driver's path finds it among the root's children, or null once it is gone.
@@ -176,7 +184,10 @@ MemoryGame::MemoryGame(app::Root& root) {
 
 void MemoryGame::beginLevel(int number) {
   // A move still pending from an earlier visit would carry a fresh start off to another level.
-  for (auto& level : levels_) level.cancelMove();
+  for (auto& level : levels_) {
+    level.cancelMove();
+    level.stopWatching();
+  }
   auto& started = level(number);
   started.score = 0;
   started.startGame();

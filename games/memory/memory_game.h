@@ -36,6 +36,8 @@ class MemoryLevel {
 
   // Drops the pending move to the next level, if any.
   void cancelMove();
+  // Takes the level's per-frame test off the root.
+  void stopWatching();
 
   void describeFields(nlohmann::json& out) const;
 

@@ -350,3 +350,22 @@ TEST_F(MemoryGame, RootFieldsNameEachLevel) {
 }
 
 }  // namespace
+
+// The per-frame test runs only while the card game shows: after it, a still screen sleeps.
+TEST_F(MemoryGame, LeavingTakesItsPerFrameTestOffTheRoot) {
+  for (int n : {1, 3, 5}) {
+    SCOPED_TRACE(n);
+    enterLevel(n);
+    tick(2);
+    EXPECT_TRUE(root().hasEventListener(engine::EventType::EnterFrame));
+    jump("Scene 3", 2);
+    tick(24 * 10);  // past the home menu's hint
+    EXPECT_FALSE(root().hasEventListener(engine::EventType::EnterFrame));
+    EXPECT_GT(runtime().idleTicks(), 0u);
+  }
+  enterLevel(1);
+  enterLevel(2);
+  tick();
+  EXPECT_FALSE(root().hasEventListener(engine::EventType::EnterFrame, "update"));
+  EXPECT_TRUE(root().hasEventListener(engine::EventType::EnterFrame, "update2"));
+}
