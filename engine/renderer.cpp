@@ -166,7 +166,7 @@ class TreePainter {
   // Own content and visible children; the object's own transform, opacity and mask are the
   // caller's. `alpha` reaches the content only when it is a single layer.
   void subtree(const DisplayObject& object, double alpha) {
-    if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->empty()) {
+    if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->unseen()) {
       if (rasters_) {
         rasters_->draw(cr_, *graphics, alpha, frame_, white_);
       } else {
