@@ -139,20 +139,27 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   for (int y = 0; y < h; ++y) {
     uint32_t* pixels = row(y);
     const unsigned char* covered = cover + size_t(y) * coverStride;
-    for (int x = 0; x < w; ++x) {
+    int first = 0, last = w - 1;
+    while (first <= last && covered[first] == 0) ++first;
+    while (last >= first && covered[last] == 0) --last;
+    int changedFirst = w, changedLast = -1;
+    for (int x = first; x <= last; ++x) {
       const uint32_t was = pixels[x], a = covered[x];
-      if (a == 0 || was == 0) continue;
+      if (was == 0 || a == 0) continue;
       uint32_t now = 0;
       if (a != 255) {
         for (int shift = 0; shift < 32; shift += 8) now |= times((was >> shift) & 0xff, 255 - a) << shift;
         if (now == was) continue;
       }
       pixels[x] = now;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = y;
+      changedFirst = std::min(changedFirst, x);
+      changedLast = x;
     }
+    if (changedLast < 0) continue;
+    minX = std::min(minX, changedFirst);
+    maxX = std::max(maxX, changedLast);
+    minY = std::min(minY, y);
+    maxY = y;
   }
   cairo_surface_destroy(coverage);
   if (maxY < 0) return;
