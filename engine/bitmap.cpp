@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "engine/stage.h"
@@ -107,52 +106,64 @@ void BitmapData::erase(const DisplayObject& object, const Matrix& matrix, bool a
   double right = std::min(double(width()), std::ceil(reach.right));
   double bottom = std::min(double(height()), std::ceil(reach.bottom));
   if (!(right > left && bottom > top)) return;
-  // The pixels as they were, to say only where they changed: rubbing where the bitmap is clear
-  // already changes nothing, and nothing showing it is redrawn. Where all it can reach is clear,
-  // there is nothing to erase.
   const int x0 = int(left), y0 = int(top), w = int(right - left), h = int(bottom - top);
   cairo_surface_flush(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
   auto row = [&](int y) {
-    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface_) +
-                                             size_t(y0 + y) * stride) +
-           x0;
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface_) + size_t(y0 + y) * stride) + x0;
   };
-  std::unique_ptr<uint32_t[]> before(new uint32_t[size_t(w) * size_t(h)]);
-  for (int y = 0; y < h; ++y) std::memcpy(before.get() + size_t(y) * size_t(w), row(y), size_t(w) * sizeof(uint32_t));
-  uint32_t any = 0;
-  for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) any |= before[i];
-  if (any == 0) return;
-  cairo_t* cr = drawingContext(surface_, {}, antialias);
-  cairo_rectangle(cr, left, top, right - left, bottom - top);
-  cairo_clip(cr);
+  // Where all it can reach is clear, there is nothing to erase.
+  bool any = false;
+  for (int y = 0; y < h && !any; ++y) any = std::any_of(row(y), row(y) + w, [](uint32_t p) { return p != 0; });
+  if (!any) return;
+  // The object's opacity alone, drawn over the box, is all that cutting it out needs.
+  cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_t* cr = drawingContext(coverage, {}, antialias);
+  cairo_translate(cr, -left, -top);
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
-  cairo_push_group(cr);
-  cairo_set_matrix(cr, &cm);
+  cairo_transform(cr, &cm);
   paintSubtree(cr, object);
-  cairo_identity_matrix(cr);
-  cairo_pop_group_to_source(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  cairo_paint(cr);
   cairo_destroy(cr);
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(coverage);
+  // Each channel times the coverage's complement, rounded as cairo's own cutting rounds it; only
+  // the pixels that changed count as changed: rubbing where the bitmap is clear already changes
+  // nothing, and nothing showing it is redrawn.
+  auto times = [](uint32_t channel, uint32_t by) {
+    uint32_t t = channel * by + 0x80;
+    return ((t >> 8) + t) >> 8;
+  };
+  const unsigned char* cover = cairo_image_surface_get_data(coverage);
+  const int coverStride = cairo_image_surface_get_stride(coverage);
   int minX = w, minY = h, maxX = -1, maxY = -1;
   for (int y = 0; y < h; ++y) {
-    const uint32_t* now = row(y);
-    const uint32_t* was = before.get() + size_t(y) * size_t(w);
-    if (std::memcmp(now, was, size_t(w) * sizeof(uint32_t)) == 0) continue;
-    int first = 0;
-    while (first < w && now[first] == was[first]) ++first;
-    if (first == w) continue;
-    int last = w - 1;
-    while (now[last] == was[last]) --last;
-    minX = std::min(minX, first);
-    maxX = std::max(maxX, last);
+    uint32_t* pixels = row(y);
+    const unsigned char* covered = cover + size_t(y) * coverStride;
+    int first = 0, last = w - 1;
+    while (first <= last && covered[first] == 0) ++first;
+    while (last >= first && covered[last] == 0) --last;
+    int changedFirst = w, changedLast = -1;
+    for (int x = first; x <= last; ++x) {
+      const uint32_t was = pixels[x], a = covered[x];
+      if (was == 0 || a == 0) continue;
+      uint32_t now = 0;
+      if (a != 255) {
+        for (int shift = 0; shift < 32; shift += 8) now |= times((was >> shift) & 0xff, 255 - a) << shift;
+        if (now == was) continue;
+      }
+      pixels[x] = now;
+      changedFirst = std::min(changedFirst, x);
+      changedLast = x;
+    }
+    if (changedLast < 0) continue;
+    minX = std::min(minX, changedFirst);
+    maxX = std::max(maxX, changedLast);
     minY = std::min(minY, y);
     maxY = y;
   }
+  cairo_surface_destroy(coverage);
   if (maxY < 0) return;
+  cairo_surface_mark_dirty_rectangle(surface_, x0 + minX, y0 + minY, maxX - minX + 1, maxY - minY + 1);
   changed(Rect{left + minX, top + minY, left + maxX + 1, top + maxY + 1});
 }
 

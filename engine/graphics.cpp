@@ -1,5 +1,6 @@
 #include "engine/graphics.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -313,6 +314,12 @@ const std::vector<Rect>& Graphics::partsApart() const {
   for (const Rect& part : parts_) covered += area(part);
   if (parts_.size() < 2 || covered > kPartsApartRatio * area(reach())) parts_.clear();
   return parts_;
+}
+
+bool Graphics::unseen() const {
+  return std::none_of(paths_.begin(), paths_.end(), [](const VectorPath& path) {
+    return (path.fill && path.fill->alpha > 0) || (path.stroke && path.stroke->color.alpha > 0);
+  });
 }
 
 bool Graphics::hitTest(Point local) const {

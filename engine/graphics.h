@@ -68,6 +68,9 @@ class Graphics {
 
   const std::vector<VectorPath>& paths() const { return paths_; }
   bool empty() const { return paths_.empty(); }
+  // Whether nothing of it shows: every fill and stroke is wholly transparent (a surface that
+  // only takes the pointer).
+  bool unseen() const;
   // Bounds of everything drawn, strokes included (half their thickness beyond the path).
   Rect bounds() const;
   // Everything the drawing can cover when painted: mitred joins reach past half a stroke.

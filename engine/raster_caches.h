@@ -133,23 +133,7 @@ class VectorRasters {
   void draw(cairo_t* cr, const Graphics& graphics, double alpha, uint64_t frame, StageWhite* white) {
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    Entry& entry = entries_[&graphics];
-    entry.lastFrame = frame;
-    if (entry.version != graphics.version()) {
-      releaseAll(entry);
-      entry.version = graphics.version();
-      entry.drawing = graphics.paths();
-      entry.drawingHash = hashOf(entry.drawing);
-    }
-    cairo_matrix_t snapped = rasterTurn(m);
-    Turn turn{snapped.xx, snapped.yx, snapped.xy, snapped.yy};
-    auto found = std::find_if(entry.poses.begin(), entry.poses.end(), [&turn](const Pose& p) { return p.turn == turn; });
-    if (found == entry.poses.end()) {
-      Pose made = rasterise(entry, graphics, turn, frame);  // may drop others of its poses
-      found = entry.poses.insert(entry.poses.end(), made);
-    }
-    Pose& pose = *found;
-    pose.lastFrame = frame;
+    Pose& pose = poseFor(graphics, m, frame);
     if (!pose.surface) {  // too large: drawn directly while it stands so
       if (white) white->paintUnder(cr);
       // Its paths may overlap: under an opacity they are drawn together, then faded as one.
@@ -170,6 +154,20 @@ class VectorRasters {
       white->paintUnder(cr);
     }
     copyRaster(cr, pose.surface, x, y, alpha, &pose.opaqueCore);
+  }
+
+  // The drawing's raster where `draw` would copy it, as a pattern of device space; none when it is
+  // too large to keep one.
+  cairo_pattern_t* devicePattern(cairo_t* cr, const Graphics& graphics, uint64_t frame) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Pose& pose = poseFor(graphics, m, frame);
+    if (!pose.surface) return nullptr;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pose.surface);
+    cairo_matrix_t toRaster;
+    cairo_matrix_init_translate(&toRaster, -(std::round(m.x0) + pose.offsetX), -(std::round(m.y0) + pose.offsetY));
+    cairo_pattern_set_matrix(pattern, &toRaster);
+    return pattern;
   }
 
   // How many rasters were drawn, and the bytes of those held: what caching spared, for tests
@@ -210,6 +208,27 @@ class VectorRasters {
     std::vector<VectorPath> drawing;
     uint64_t drawingHash = 0;
   };
+
+  // The drawing's raster at the turn and scale of `m`, drawn if it has none there yet.
+  Pose& poseFor(const Graphics& graphics, const cairo_matrix_t& m, uint64_t frame) {
+    Entry& entry = entries_[&graphics];
+    entry.lastFrame = frame;
+    if (entry.version != graphics.version()) {
+      releaseAll(entry);
+      entry.version = graphics.version();
+      entry.drawing = graphics.paths();
+      entry.drawingHash = hashOf(entry.drawing);
+    }
+    cairo_matrix_t snapped = rasterTurn(m);
+    Turn turn{snapped.xx, snapped.yx, snapped.xy, snapped.yy};
+    auto found = std::find_if(entry.poses.begin(), entry.poses.end(), [&turn](const Pose& p) { return p.turn == turn; });
+    if (found == entry.poses.end()) {
+      Pose made = rasterise(entry, graphics, turn, frame);  // may drop others of its poses
+      found = entry.poses.insert(entry.poses.end(), made);
+    }
+    found->lastFrame = frame;
+    return *found;
+  }
 
   static size_t bytesOf(cairo_surface_t* surface) {
     return surface ? size_t(cairo_image_surface_get_width(surface)) * size_t(cairo_image_surface_get_height(surface)) * 4 : 0;

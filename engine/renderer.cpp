@@ -166,7 +166,7 @@ class TreePainter {
   // Own content and visible children; the object's own transform, opacity and mask are the
   // caller's. `alpha` reaches the content only when it is a single layer.
   void subtree(const DisplayObject& object, double alpha) {
-    if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->empty()) {
+    if (const Graphics* graphics = graphicsOf(object); graphics && !graphics->unseen()) {
       if (rasters_) {
         rasters_->draw(cr_, *graphics, alpha, frame_, white_);
       } else {
@@ -291,12 +291,16 @@ class TreePainter {
   void maskedWithin(const DisplayObject& object, const DisplayObject& mask, const Matrix& maskToObject,
                     double alpha) {
     ++maskDepth_;
-    cairo_push_group(cr_);
-    cairo_save(cr_);
-    pressedLook(object);
-    subtree(object, 1.0);
-    cairo_restore(cr_);
-    cairo_pattern_t* content = cairo_pop_group(cr_);
+    cairo_pattern_t* content = rasterOnly(object);
+    const bool contentInDevice = content != nullptr;
+    if (!content) {
+      cairo_push_group(cr_);
+      cairo_save(cr_);
+      pressedLook(object);
+      subtree(object, 1.0);
+      cairo_restore(cr_);
+      content = cairo_pop_group(cr_);
+    }
 
     // A bitmap that is all its mask shows masks with its own pixels, not drawn offscreen first.
     auto* bitmap = dynamic_cast<const Bitmap*>(&mask);
@@ -318,7 +322,15 @@ class TreePainter {
     --maskDepth_;
 
     if (alpha < 1) cairo_push_group(cr_);
-    cairo_set_source(cr_, content);
+    if (contentInDevice) {
+      cairo_matrix_t user;
+      cairo_get_matrix(cr_, &user);
+      cairo_identity_matrix(cr_);
+      cairo_set_source(cr_, content);
+      cairo_set_matrix(cr_, &user);
+    } else {
+      cairo_set_source(cr_, content);
+    }
     if (pixelsAsMask) {
       cairo_save(cr_);
       cairo_identity_matrix(cr_);
@@ -333,6 +345,41 @@ class TreePainter {
     }
     cairo_pattern_destroy(content);
     cairo_pattern_destroy(coverage);
+  }
+
+  // What a masked object shows where it is redrawn, when that is its own drawing's raster alone
+  // (a cover whose other parts stand elsewhere): that raster, as a pattern of device space, to be
+  // masked straight from rather than drawn offscreen first. None otherwise.
+  cairo_pattern_t* rasterOnly(const DisplayObject& object) {
+    const Graphics* graphics = graphicsOf(object);
+    auto* button = dynamic_cast<const Button*>(&object);
+    if (!rasters_ || !graphics || graphics->unseen() || dynamic_cast<const Painted*>(&object) ||
+        (button && button->pressed()))
+      return nullptr;
+    if (auto* container = dynamic_cast<const Container*>(&object)) {
+      cairo_matrix_t user;
+      cairo_get_matrix(cr_, &user);
+      cairo_identity_matrix(cr_);
+      double left, top, right, bottom;
+      cairo_clip_extents(cr_, &left, &top, &right, &bottom);
+      cairo_set_matrix(cr_, &user);
+      const Rect clip{left, top, right, bottom};
+      for (const auto& child : container->children()) {
+        if (!child->visible() || child->isMask()) continue;
+        Rect local = child->localMatrix().apply(child->localBounds());
+        if (local.empty()) continue;
+        double xs[4] = {local.left, local.right, local.left, local.right};
+        double ys[4] = {local.top, local.top, local.bottom, local.bottom};
+        Rect device;
+        for (int i = 0; i < 4; ++i) {
+          cairo_user_to_device(cr_, &xs[i], &ys[i]);
+          device.add(Point{xs[i], ys[i]});
+        }
+        // A device pixel or two of rounding and antialiasing round what it draws.
+        if (device.inflated(2).intersects(clip)) return nullptr;
+      }
+    }
+    return rasters_->devicePattern(cr_, *graphics, frame_);
   }
 
   void whiteUnder() {

@@ -468,4 +468,39 @@ TEST(Redraw, ErasingAMaskRedrawsOnlyWhatItUncovers) {
 }
 
 }  // namespace
+// A cover masked by a bitmap, with a part of its own standing on it (a numbered badge): rubbed
+// away beside the part, the redraw there shows the part where it is still covered, as a full
+// redraw does; rubbed away over it, the part goes with the cover.
+TEST(Redraw, ErasingAMaskBesideAndOverAPartOfItsCoverAgreesWithAFullRedraw) {
+  DrawingStage s;
+  Renderer renderer;
+  RedrawCheck check{s.runtime, renderer};
+  auto& cover = s.add<Container>();
+  cover.graphics().beginFill(0x8855cc);
+  cover.graphics().drawRect(0, 0, 600, 500);
+  auto& badge = s.addTo<Shape>(cover);
+  badge.graphics().beginFill(0xffcc00);
+  badge.graphics().drawCircle(0, 0, 22);
+  badge.setPosition(130, 50);  // on the stage at (430, 150), in the bitmap at (190, 150)
+  cover.setPosition(300, 100);
+  auto pixels = std::make_shared<BitmapData>(800, 800, 0xffffff, 1.0);
+  auto mask = std::make_shared<Bitmap>(pixels);
+  mask->setPosition(240, 0);
+  s.stage().addChild(mask);
+  cover.setMask(mask);
+  ASSERT_TRUE(check.check());
+
+  Shape brush;
+  brush.graphics().lineStyle(100, 0xff0000);
+  brush.graphics().moveTo(0, 0);
+  brush.graphics().lineTo(20, 0);
+  pixels->erase(brush, Matrix{1, 0, 0, 1, 240, 200}, false);  // its box reaches over the badge
+  EXPECT_TRUE(check.check());
+  EXPECT_EQ(s.draw(1.0)->pixel(440, 160), 0xffffcc00u);
+  pixels->erase(brush, Matrix{1, 0, 0, 1, 170, 140}, false);
+  EXPECT_TRUE(check.check());
+  EXPECT_EQ(s.draw(1.0)->pixel(430, 150), 0xffffffffu);
+  EXPECT_TRUE(s.log.lines.empty()) << s.log.lines.front();
+}
+
 }  // namespace engine::testing
