@@ -98,9 +98,11 @@ void HttpServer::acceptLoop() {
     int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
     std::lock_guard lock(mutex_);
+    // `done` read once: a connection ending between two reads would be dropped unjoined.
     std::erase_if(connections_, [](Connection& c) {
-      if (c.done) c.thread.join();
-      return c.done.load();
+      if (!c.done) return false;
+      c.thread.join();
+      return true;
     });
     Connection& connection = connections_.emplace_back();
     connection.thread = std::thread([this, client, &connection] {
