@@ -109,9 +109,8 @@ bool drawnFromOneRaster(const DisplayObject& object) {
   return !hasVisibleChildren(object) && !dynamic_cast<const Painted*>(&object);
 }
 
-// Limits drawing, and with it the size of offscreen groups, to the device pixels of a local box.
-bool clipTo(cairo_t* cr, const Rect& local) {
-  if (local.empty()) return false;
+// The device box round a local box, under the current matrix.
+Rect deviceBox(cairo_t* cr, const Rect& local) {
   double xs[4] = {local.left, local.right, local.left, local.right};
   double ys[4] = {local.top, local.top, local.bottom, local.bottom};
   Rect device;
@@ -119,6 +118,13 @@ bool clipTo(cairo_t* cr, const Rect& local) {
     cairo_user_to_device(cr, &xs[i], &ys[i]);
     device.add(Point{xs[i], ys[i]});
   }
+  return device;
+}
+
+// Limits drawing, and with it the size of offscreen groups, to the device pixels of a local box.
+bool clipTo(cairo_t* cr, const Rect& local) {
+  if (local.empty()) return false;
+  const Rect device = deviceBox(cr, local);
   cairo_matrix_t saved;
   cairo_get_matrix(cr, &saved);
   cairo_identity_matrix(cr);
@@ -368,15 +374,8 @@ class TreePainter {
         if (!child->visible() || child->isMask()) continue;
         Rect local = child->localMatrix().apply(child->localBounds());
         if (local.empty()) continue;
-        double xs[4] = {local.left, local.right, local.left, local.right};
-        double ys[4] = {local.top, local.top, local.bottom, local.bottom};
-        Rect device;
-        for (int i = 0; i < 4; ++i) {
-          cairo_user_to_device(cr_, &xs[i], &ys[i]);
-          device.add(Point{xs[i], ys[i]});
-        }
         // A device pixel or two of rounding and antialiasing round what it draws.
-        if (device.inflated(2).intersects(clip)) return nullptr;
+        if (deviceBox(cr_, local).inflated(2).intersects(clip)) return nullptr;
       }
     }
     return rasters_->devicePattern(cr_, *graphics, frame_);
